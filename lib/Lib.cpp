@@ -1,0 +1,200 @@
+#include "lib/Lib.h"
+
+#include <cmath>
+
+#include "lib/Erreur.h"
+#include "lib/Trigo.h"
+
+namespace {
+
+bool EstNul(double v) { return std::fabs(v) < LibPrecision; }
+
+constexpr TPoint PasDePoint{LibPasDePoint, LibPasDePoint};
+
+}  // namespace
+
+double LibCosDegres(double degres) { return TrigoCos(degres * LibFacteurDegre); }
+double LibSinDegres(double degres) { return TrigoSin(degres * LibFacteurDegre); }
+
+void Echange(std::int32_t& a, std::int32_t& b) {
+    std::int32_t t = a;
+    a = b;
+    b = t;
+}
+
+int LibHasard(THasard& hasard, int lo, int hi) {
+    int mini = LibMin(lo, hi);
+    int maxi = LibMax(lo, hi);
+    return Random(hasard, maxi - mini + 1) + mini;
+}
+
+int LibMin(int a, int b) { return a < b ? a : b; }
+int LibMax(int a, int b) { return a > b ? a : b; }
+double LibMinReel(double a, double b) { return a < b ? a : b; }
+double LibMaxReel(double a, double b) { return a > b ? a : b; }
+
+void LibNormaliseAngle(double& a) {
+    while (a < 0) a += 360;
+    while (a >= 360) a -= 360;
+}
+
+double LibArcTangente(double t) { return TrigoAtan(t) / LibFacteurDegre; }
+
+double LibArcSinus(double v) {
+    double c = std::sqrt(1 - v * v);
+    if (std::fabs(c) >= LibPrecision) return TrigoAtan(v / c);
+    return v > 0 ? LibPi / 2 : -LibPi / 2;
+}
+
+double LibArcCosinus(double v) { return LibPi / 2 - LibArcSinus(v); }
+
+double LibAngle(double x, double y, double cx, double cy) {
+    double d = LibDistance(x, y, cx, cy);
+    if (std::fabs(d) < LibPrecision) return 0;
+    double a = LibArcCosinus(std::fabs(cx - x) / d);
+    if (std::fabs(cy - y) >= LibPrecision && y < cy) a = -a;
+    if (std::fabs(cx - x) >= LibPrecision && x < cx) a = LibPi - a;
+    if (std::fabs(a) < LibPrecision) a = 0;
+    if (a < 0) a += 2 * LibPi;
+    return a / LibFacteurDegre;
+}
+
+double LibEcartAngle(double x1, double y1, double cx, double cy, double x2, double y2) {
+    double a = LibAngle(x1, y1, cx, cy) - LibAngle(x2, y2, cx, cy);
+    LibNormaliseAngle(a);
+    return a;
+}
+
+double LibDistance(double x1, double y1, double x2, double y2) {
+    return std::sqrt((y1 - y2) * (y1 - y2) + (x1 - x2) * (x1 - x2));
+}
+
+double LibDistanceDroite(double a, double b, double c, double px, double py) {
+    return std::fabs(a * px + b * py + c) / std::sqrt(a * a + b * b);
+}
+
+double LibDistanceSegment(double x1, double y1, double x2, double y2, double px, double py) {
+    TDroite l = LibDroite(x1, y1, x2, y2);
+    TPoint f = LibProjection(l, px, py);
+    if (LibEntre(f.X, f.Y, x1, y1, x2, y2)) return LibDistance(x1, y1, px, py);
+    if (LibEntre(f.X, f.Y, x2, y2, x1, y1)) return LibDistance(x2, y2, px, py);
+    return LibDistanceDroite(l.A, l.B, l.C, px, py);
+}
+
+bool LibPointSurSegment(double x1, double y1, double x2, double y2, double px, double py) {
+    return std::fabs(LibDistanceSegment(x1, y1, x2, y2, px, py)) < LibPrecision;
+}
+
+bool LibEntre(double x1, double y1, double xm, double ym, double x2, double y2) {
+    if (EstNul(y2 - ym) && EstNul(x2 - xm)) return true;
+    if (EstNul(ym - y1) && EstNul(xm - x1)) return true;
+    if (!EstNul(y2 - ym) && !EstNul(ym - y1)) return (y2 > ym && ym > y1) || (y2 < ym && ym < y1);
+    return (x2 > xm && xm > x1) || (x2 < xm && xm < x1);
+}
+
+TPoint LibTournerPoint(double px, double py, double angle, double cx, double cy) {
+    double r = LibDistance(px, py, cx, cy);
+    double a = LibAngle(px, py, cx, cy) + angle;
+    return LibPointEllipse(a, r, r, cx, cy);
+}
+
+TPoint LibPointEllipse(double angle, double rx, double ry, double cx, double cy) {
+    double theta = angle;
+    LibNormaliseAngle(theta);
+    double u = rx * LibCosDegres(90 - theta);
+    double w = ry * LibSinDegres(90 - theta);
+    double phi;
+    if (std::fabs(w) < LibPrecision) {
+        phi = std::fabs(theta - 90) < LibPrecision ? 90 : 270;
+    } else {
+        phi = LibArcTangente(u / w);
+        if (theta >= 90 && theta < 270) phi += 180;
+    }
+    return {cx + rx * LibCosDegres(phi), cy + ry * LibSinDegres(phi)};
+}
+
+TDroite LibDroite(double x1, double y1, double x2, double y2) {
+    if (std::fabs(x2 - x1) >= LibPrecision) {
+        double m = (y2 - y1) / (x2 - x1);
+        return {m, -1, ((y1 - y2) * (x2 + x1) / (x2 - x1) + (y2 + y1)) / 2};
+    }
+    if (std::fabs(y2 - y1) >= LibPrecision) return {1, 0, -x2};
+    return {0, 0, 0};
+}
+
+bool LibYSurDroite(double x, const TDroite& d, double& y) {
+    if (std::fabs(d.B) < LibPrecision) return false;
+    y = (-d.A * x - d.C) / d.B;
+    return true;
+}
+
+bool LibXSurDroite(double y, const TDroite& d, double& x) {
+    if (std::fabs(d.A) < LibPrecision) return false;
+    x = (-d.B * y - d.C) / d.A;
+    return true;
+}
+
+void LibTrouverSegmentSurDroite(const TDroite& d, TPoint& p1, TPoint& p2) {
+    if (d.A == 0 && d.B == 0) {
+        p1 = PasDePoint;
+        p2 = PasDePoint;
+        return;
+    }
+    bool trouve1;
+    bool trouve2;
+    if (std::fabs(d.B) >= LibPrecision) {
+        p1.X = 0;
+        p2.X = 1;
+        trouve1 = LibYSurDroite(0, d, p1.Y);
+        trouve2 = LibYSurDroite(1, d, p2.Y);
+    } else {
+        p1.Y = 0;
+        p2.Y = 1;
+        trouve1 = LibXSurDroite(0, d, p1.X);
+        trouve2 = LibXSurDroite(1, d, p2.X);
+    }
+    if (!trouve1 || !trouve2) ErreurFatale("LibTrouverSegmentSurDroite", "droite sans point");
+}
+
+TDroite LibPerpendiculaire(const TDroite& d, double px, double py) {
+    if (std::fabs(d.B) >= LibPrecision) {
+        double b = -d.A / d.B;
+        return {1, b, -px - b * py};
+    }
+    return {0, 1, -py};
+}
+
+TPoint LibProjection(const TDroite& d, double px, double py) {
+    if (d.A == 0 && d.B == 0) return PasDePoint;
+    TPoint p1;
+    TPoint p2;
+    LibTrouverSegmentSurDroite(d, p1, p2);
+    double dx = p2.X - p1.X;
+    double dy = p2.Y - p1.Y;
+    double v = px * dx + py * dy;
+    TPoint r;
+    if (std::fabs(d.A) >= LibPrecision) {
+        r.Y = (d.A * v + d.C * dx) / (d.A * dy - d.B * dx);
+        r.X = (-d.C - d.B * r.Y) / d.A;
+    } else {
+        r.Y = -d.C / d.B;
+        r.X = (v - dy * r.Y) / dx;
+    }
+    return r;
+}
+
+TPoint LibIntersectionDroites(const TDroite& d1, const TDroite& d2) {
+    double d = d1.A * d2.B - d1.B * d2.A;
+    if (std::fabs(d) < LibPrecision) return PasDePoint;
+    return {(d1.B * d2.C - d2.B * d1.C) / d, (d2.A * d1.C - d1.A * d2.C) / d};
+}
+
+TPoint LibIntersectionSegments(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                               double y4) {
+    TDroite l1 = LibDroite(x3, y3, x4, y4);
+    TDroite l2 = LibDroite(x1, y1, x2, y2);
+    TPoint p = LibIntersectionDroites(l1, l2);
+    if (p.X == LibPasDePoint || p.Y == LibPasDePoint) return PasDePoint;
+    if (LibPointSurSegment(x3, y3, x4, y4, p.X, p.Y) && LibPointSurSegment(x1, y1, x2, y2, p.X, p.Y)) return p;
+    return PasDePoint;
+}

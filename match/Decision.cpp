@@ -1,0 +1,52 @@
+#include "match/Decision.h"
+
+#include "lib/Arrondi.h"
+#include "lib/Lib.h"
+
+namespace {
+
+void Decide(TMatch& m, int t, TEquipe& equipe, const TEquipe& adversaires) {
+    const TModuleStrategie* module = ModuleStrategie(m.Strategies, m.Strategie[t]);
+    if (module != nullptr && module->CalculeActions != nullptr) module->CalculeActions(m, equipe, adversaires);
+}
+
+}  // namespace
+
+void CalculDeplacements(TMatch& m) {
+    for (int t = 1; t <= 2; ++t)
+        for (int k = 1; k <= 6; ++k) m.Equipes[t][k].Y = 240 - m.Equipes[t][k].Y;
+    const TBalle balleGardee = m.Balle;
+    m.Balle.Y = 240 - m.Balle.Y;
+    TEquipe copie1 = m.Equipes[1];
+    Decide(m, 1, copie1, m.Equipes[2]);
+    for (int t = 1; t <= 2; ++t)
+        for (int k = 1; k <= 6; ++k) m.Equipes[t][k].X = 640 - m.Equipes[t][k].X;
+    m.Balle.X = 640 - m.Balle.X;
+    m.Balle.VX = -m.Balle.VX;
+    TEquipe copie2 = m.Equipes[2];
+    Echange(m.Score[1], m.Score[2]);
+    Decide(m, 2, copie2, m.Equipes[1]);
+    Echange(m.Score[1], m.Score[2]);
+    for (TJoueur& j : copie2) j.X = 640 - j.X;
+    m.Equipes[1] = copie1;
+    m.Equipes[2] = copie2;
+    for (int t = 1; t <= 2; ++t) {
+        for (int k = 1; k <= 6; ++k) {
+            TJoueur& j = m.Equipes[t][k];
+            j.Y = 240 - j.Y;
+            while (j.Direction > 360) j.Direction -= 360;
+            while (j.Direction < 0) j.Direction += 360;
+        }
+    }
+    m.Balle = balleGardee;
+}
+
+std::int32_t AngleVers(int x, int y, int tx, int ty) {
+    return Arrondi(LibEcartAngle(tx, ty, x, y, x + 1, y));
+}
+
+TForcePourDistance ForcePourDistance(const TMatch& m, int distance) {
+    for (int k = 1; k <= NombreForces; ++k)
+        if (m.DistancesFrappe[k] > distance) return {k, k == NombreForces};
+    return {NombreForces, true};
+}

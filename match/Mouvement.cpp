@@ -1,0 +1,77 @@
+#include "match/Mouvement.h"
+
+#include "lib/Arrondi.h"
+#include "lib/Lib.h"
+
+namespace {
+
+double Limite(double v, double borne) {
+    if (v > borne) return borne;
+    if (v < -borne) return -borne;
+    return v;
+}
+
+// True when no player of the numbers premier..dernier other than p stands in the area.
+bool SurfaceLibre(const TMatch& m, int p, int premier, int dernier, bool gauche) {
+    const TTerrain& t = m.Terrain;
+    for (int i = premier; i <= dernier; ++i) {
+        if (i == p) continue;
+        const TMouvement& autre = m.Mouvements[i];
+        bool dansX = gauche ? autre.X < t.SurfaceProfondeur : autre.X > 640 - t.SurfaceProfondeur;
+        if (dansX && 240 - t.SurfaceHaut < autre.Y && autre.Y < 240 - t.SurfaceBas) return false;
+    }
+    return true;
+}
+
+// The step is refused when it ends closer than 12 to any other player.
+bool EspacementRespecte(const TMatch& m, int p, double nx, double ny) {
+    bool permis = true;
+    for (int i = 1; i <= 12; ++i) {
+        if (i == p) continue;
+        if (LibDistance(m.Mouvements[i].X, m.Mouvements[i].Y, nx, ny) < EspacementMinimal) permis = false;
+    }
+    return permis;
+}
+
+}  // namespace
+
+void DeplaceJoueur(TMatch& m, int p, int direction, int vitesse) {
+    TMouvement& mv = m.Mouvements[p];
+    const TTerrain& t = m.Terrain;
+    if (vitesse > VitesseMaximale) vitesse = 0;
+    double v = vitesse;
+    mv.VXVoulue = LibCosDegres(direction) * (p <= 6 ? v : -v);
+    mv.VYVoulue = LibSinDegres(direction) * -v;
+    mv.VX = mv.VX + Limite(mv.VXVoulue - mv.VX, AccelerationMaximale);
+    mv.VY = mv.VY + Limite(mv.VYVoulue - mv.VY, AccelerationMaximale);
+    double nx = mv.X + mv.VX / 4;
+    double ny = mv.Y + mv.VY / 4;
+
+    bool permis = EspacementRespecte(m, p, nx, ny);
+    bool dansLaBande = 240 - t.SurfaceHaut < ny && ny < 240 - t.SurfaceBas;
+    if (nx < t.SurfaceProfondeur && dansLaBande) permis = p <= 6 && SurfaceLibre(m, p, 1, 6, true);
+    if (nx > 640 - t.SurfaceProfondeur && dansLaBande) permis = p > 6 && SurfaceLibre(m, p, 7, 12, false);
+    if (permis) {
+        mv.X = nx;
+        mv.Y = ny;
+    }
+    if (mv.X > 640) mv.X = 640;
+    if (mv.X < 0) mv.X = 0;
+    if (mv.Y > 480) mv.Y = 480;
+    if (mv.Y < 0) mv.Y = 0;
+}
+
+void DeplaceTousLesJoueurs(TMatch& m) {
+    for (int n = 0; n < 8; ++n) {
+        int i = Random(m.Hasard, 12) + 1;
+        int j = Random(m.Hasard, 12) + 1;
+        Echange(m.OrdreJoueurs[i], m.OrdreJoueurs[j]);
+    }
+    for (int k = 1; k <= 12; ++k) {
+        int p = m.OrdreJoueurs[k];
+        TJoueur& j = JoueurNumero(m, p);
+        DeplaceJoueur(m, p, j.Direction, j.Vitesse);
+        j.X = Arrondi(m.Mouvements[p].X);
+        j.Y = Arrondi(m.Mouvements[p].Y);
+    }
+}

@@ -1,0 +1,3 @@
+#include "strategies/Dalbec.h"
+
+const TModuleStrategie ModuleDalbec{"Dalbec", nullptr, nullptr};

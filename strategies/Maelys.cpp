@@ -1,0 +1,3 @@
+#include "strategies/Maelys.h"
+
+const TModuleStrategie ModuleMaelys{"Maelys", nullptr, nullptr};

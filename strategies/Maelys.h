@@ -1,0 +1,5 @@
+#pragma once
+// Strategy 1, "Maelys".
+#include "match/Strategie.h"
+
+extern const TModuleStrategie ModuleMaelys;

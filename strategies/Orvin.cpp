@@ -1,0 +1,3 @@
+#include "strategies/Orvin.h"
+
+const TModuleStrategie ModuleOrvin{"Orvin", nullptr, nullptr};

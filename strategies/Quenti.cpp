@@ -1,0 +1,3 @@
+#include "strategies/Quenti.h"
+
+const TModuleStrategie ModuleQuenti{"Quenti", nullptr, nullptr};

@@ -1,0 +1,5 @@
+#pragma once
+// Strategy 2, "Quenti".
+#include "match/Strategie.h"
+
+extern const TModuleStrategie ModuleQuenti;

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "Aide.h"
+#include "lib/Arrondi.h"
+#include "lib/Hasard.h"
+#include "lib/Str.h"
+
+namespace {
+
+TEST(Hasard, DefinedSequence) {
+    // seed := seed * 134775813 + 1; Random(n) takes the high half of seed * n
+    THasard h;
+    InitialiseHasard(h, 0);
+    EXPECT_EQ(Random(h, 100), 0);  // seed 1
+    EXPECT_EQ(h.Graine, 1u);
+    EXPECT_EQ(Random(h, 100), 3);  // seed 134775814: 134775814 * 100 >> 32 = 3
+    EXPECT_EQ(h.Graine, 134775814u);
+    InitialiseHasard(h, 0xFFFFFFFFu);
+    int v = Random(h, 1000);
+    EXPECT_EQ(h.Graine, 0xFFFFFFFFu * 134775813u + 1u);
+    EXPECT_EQ(v, static_cast<int>((std::uint64_t{h.Graine} * 1000u) >> 32));
+}
+
+TEST(Hasard, RangeAndDegenerateBounds) {
+    THasard h;
+    InitialiseHasard(h, 42);
+    for (int i = 0; i < 10000; ++i) {
+        int v = Random(h, 7);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 7);
+    }
+    std::uint32_t avant = h.Graine;
+    EXPECT_EQ(Random(h, 0), 0);
+    EXPECT_NE(h.Graine, avant);  // the generator still advances
+    EXPECT_EQ(Random(h, 1), 0);
+}
+
+TEST(Arrondi, HalvesToEven) {
+    const double cas[][2] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {239.5, 240}, {-0.4, 0}, {7.6, 8}};
+    for (const auto& c : cas) EXPECT_EQ(Arrondi(c[0]), c[1]) << c[0];
+}
+
+TEST(StrMotN, Fields) {
+    EXPECT_EQ(StrMotN("Orvin|Maelys|Quenti|Dalbec", '|', 3), "Quenti");
+    EXPECT_EQ(StrMotN("Orvin|Maelys|Quenti|Dalbec", '|', 1), "Orvin");
+    EXPECT_EQ(StrMotN("Orvin|Maelys|Quenti|Dalbec", '|', 4), "Dalbec");
+    EXPECT_EQ(StrMotN("Orvin|Maelys|Quenti|Dalbec", '|', 5), "");
+    EXPECT_EQ(StrMotN("Orvin|Maelys|Quenti|Dalbec", '|', 0), "");
+    EXPECT_EQ(StrMotN("a,,c", ',', 2), "");
+    EXPECT_EQ(StrMotN("", ',', 1), "");
+}
+
+TEST(StrMotNEntier, PositionTables) {
+    EXPECT_EQ(StrMotNEntier("0020,0200,0200,0280,0280,0280", ',', 1), 20);
+    EXPECT_EQ(StrMotNEntier("0020,0200,0200,0280,0280,0280", ',', 6), 280);
+    EXPECT_EQ(StrMotNEntier("0000,0070,-070,0110,-110,0000", ',', 3), -70);
+    EXPECT_EQ(StrMotNEntier("-000,090", ',', 1), 0);
+    EXPECT_EQ(StrMotNEntier("2.5,3.5", ',', 1), 2);
+    EXPECT_EQ(StrMotNEntier("2.5,3.5", ',', 2), 4);
+    EXPECT_DOUBLE_EQ(StrMotNReel("1,-12.25", ',', 2), -12.25);
+}
+
+TEST(StrMotNReel, NotANumberIsFatal) {
+    TCaptureErreurFatale capture;
+    const char* mauvais[][2] = {{"1,,3", "2"}, {"1,x,3", "2"}, {"1,2", "3"}, {"1,--2", "2"}, {"1,2a", "2"}};
+    for (const auto& c : mauvais) {
+        EXPECT_THROW(StrMotNReel(c[0], ',', std::atoi(c[1])), TErreurFataleTest) << c[0];
+    }
+    EXPECT_THROW(StrMotNEntier("99999999999", ',', 1), TErreurFataleTest);
+}
+
+}  // namespace

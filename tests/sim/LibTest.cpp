@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "Aide.h"
+#include "lib/Lib.h"
+
+namespace {
+
+struct CasAngle {
+    double x, y, cx, cy, attendu;
+};
+
+TEST(LibAngle, DirectionsAroundTheCentre) {
+    const CasAngle cas[] = {
+        {1, 0, 0, 0, 0},     {0, 1, 0, 0, 90},    {-1, 0, 0, 0, 180}, {0, -1, 0, 0, 270},
+        {5, 5, 5, 5, 0},     {-1, -1, 0, 0, 225}, {1, 1, 0, 0, 45},   {3, 4, 2, 3, 45},
+        {0, 0, 1e-9, 0, 0},  {1, -1e-9, 0, 0, 0},
+    };
+    for (const auto& c : cas) {
+        EXPECT_NEAR(LibAngle(c.x, c.y, c.cx, c.cy), c.attendu, 1e-6) << c.x << "," << c.y;
+        double a = LibAngle(c.x, c.y, c.cx, c.cy);
+        EXPECT_GE(a, 0);
+        EXPECT_LT(a, 360);
+    }
+}
+
+TEST(LibAngle, AgreesWithAtan2EverywhereAround) {
+    for (int deg = 0; deg < 360; deg += 7) {
+        double r = deg * LibPi / 180;
+        double x = 50 * std::cos(r), y = 50 * std::sin(r);
+        double attendu = std::atan2(y, x) * 180 / LibPi;
+        if (attendu < 0) attendu += 360;
+        // the match's degree factor differs from pi/180 in the 12th digit
+        EXPECT_NEAR(LibAngle(x, y, 0, 0), attendu, 1e-6) << deg;
+    }
+}
+
+TEST(LibEcartAngle, TurnsCounterClockwiseFromSecondToFirst) {
+    EXPECT_NEAR(LibEcartAngle(0, 1, 0, 0, 1, 0), 90, 1e-9);
+    EXPECT_NEAR(LibEcartAngle(1, 0, 0, 0, 0, 1), 270, 1e-9);
+}
+
+TEST(LibNormaliseAngle, BringsIntoZeroTo360) {
+    const double cas[][2] = {{-720, 0}, {360, 0}, {359.5, 359.5}, {-90, 270}, {725, 5}};
+    for (const auto& c : cas) {
+        double a = c[0];
+        LibNormaliseAngle(a);
+        EXPECT_DOUBLE_EQ(a, c[1]);
+    }
+}
+
+TEST(LibTournerPoint, QuarterTurnAndCentre) {
+    TPoint p = LibTournerPoint(10, 0, 90, 0, 0);
+    EXPECT_NEAR(p.X, 0, 1e-8);
+    EXPECT_NEAR(p.Y, 10, 1e-8);
+    TPoint c = LibTournerPoint(7, -3, 45, 7, -3);
+    EXPECT_NEAR(c.X, 7, 1e-12);
+    EXPECT_NEAR(c.Y, -3, 1e-12);
+    TPoint q = LibTournerPoint(60, 0, 200, 10, 0);  // beyond 180 degrees, into the third quadrant
+    EXPECT_NEAR(q.X, 10 + 50 * std::cos(200 * LibPi / 180), 1e-6);
+    EXPECT_NEAR(q.Y, 50 * std::sin(200 * LibPi / 180), 1e-6);
+}
+
+TEST(LibPointEllipse, PointInTheGivenDirection) {
+    for (double a : {0.0, 30.0, 90.0, 135.0, 180.0, 250.0, 270.0, 300.0, -30.0}) {
+        TPoint p = LibPointEllipse(a, 40, 20, 5, 5);
+        // the point lies on the ellipse and in direction a from the centre
+        double u = (p.X - 5) / 40, w = (p.Y - 5) / 20;
+        EXPECT_NEAR(u * u + w * w, 1, 1e-9) << a;
+        double vu = a;
+        LibNormaliseAngle(vu);
+        EXPECT_NEAR(LibAngle(p.X, p.Y, 5, 5), vu, 1e-6) << a;
+    }
+}
+
+TEST(LibDroite, NormalForms) {
+    TDroite d = LibDroite(0, 0, 2, 2);
+    EXPECT_DOUBLE_EQ(d.A, 1);
+    EXPECT_DOUBLE_EQ(d.B, -1);
+    EXPECT_DOUBLE_EQ(d.C, 0);
+    d = LibDroite(3, 0, 3, 5);
+    EXPECT_DOUBLE_EQ(d.A, 1);
+    EXPECT_DOUBLE_EQ(d.B, 0);
+    EXPECT_DOUBLE_EQ(d.C, -3);
+    d = LibDroite(1, 1, 1, 1);
+    EXPECT_EQ(d.A, 0);
+    EXPECT_EQ(d.B, 0);
+    EXPECT_EQ(d.C, 0);
+    d = LibDroite(0, 1, 2, 5);  // y = 2x + 1
+    EXPECT_DOUBLE_EQ(d.A, 2);
+    EXPECT_DOUBLE_EQ(d.C, 1);
+}
+
+TEST(LibDistanceSegment, PerpendicularOrNearestEnd) {
+    const double cas[][7] = {
+        {0, 0, 10, 0, 5, 3, 3},  {0, 0, 10, 0, -4, 3, 5}, {0, 0, 10, 0, 13, 4, 5},
+        {2, 2, 2, 2, 5, 6, 5},   {0, 0, 0, 10, 3, 5, 3},  {0, 0, 10, 10, 0, 10, std::sqrt(50.0)},
+    };
+    for (const auto& c : cas)
+        EXPECT_NEAR(LibDistanceSegment(c[0], c[1], c[2], c[3], c[4], c[5]), c[6], 1e-9);
+    EXPECT_TRUE(LibPointSurSegment(0, 0, 10, 10, 4, 4));
+    EXPECT_FALSE(LibPointSurSegment(0, 0, 10, 10, 11, 11));
+}
+
+TEST(LibIntersectionSegments, CrossingParallelAndOutside) {
+    TPoint p = LibIntersectionSegments(0, 0, 2, 2, 0, 2, 2, 0);
+    EXPECT_NEAR(p.X, 1, 1e-12);
+    EXPECT_NEAR(p.Y, 1, 1e-12);
+    p = LibIntersectionSegments(0, 0, 1, 1, 3, 0, 4, -1);
+    EXPECT_EQ(p.X, LibPasDePoint);
+    p = LibIntersectionSegments(0, 0, 4, 0, 0, 1, 4, 1);
+    EXPECT_EQ(p.X, LibPasDePoint);
+    EXPECT_EQ(p.Y, LibPasDePoint);
+    p = LibIntersectionSegments(5, -5, 5, 5, 0, 0, 10, 0);  // a vertical segment
+    EXPECT_NEAR(p.X, 5, 1e-12);
+    EXPECT_NEAR(p.Y, 0, 1e-12);
+}
+
+TEST(LibEntre, EndsCountAsBetween) {
+    EXPECT_TRUE(LibEntre(0, 0, 5, 5, 5, 5));
+    EXPECT_TRUE(LibEntre(0, 0, 0, 0, 5, 5));
+    EXPECT_TRUE(LibEntre(0, 0, 2, 3, 5, 5));
+    EXPECT_FALSE(LibEntre(0, 0, 6, 6, 5, 5));
+    EXPECT_TRUE(LibEntre(0, 1, 3, 1, 5, 1));  // along x when y does not separate
+}
+
+TEST(LibProjection, FootOfThePerpendicular) {
+    TPoint f = LibProjection(LibDroite(0, 0, 10, 10), 0, 10);
+    EXPECT_NEAR(f.X, 5, 1e-9);
+    EXPECT_NEAR(f.Y, 5, 1e-9);
+    f = LibProjection(LibDroite(0, 3, 10, 3), 4, 8);  // horizontal line
+    EXPECT_NEAR(f.X, 4, 1e-9);
+    EXPECT_NEAR(f.Y, 3, 1e-9);
+    f = LibProjection(LibDroite(2, 0, 2, 9), 7, 7);  // vertical line
+    EXPECT_NEAR(f.X, 2, 1e-9);
+    EXPECT_NEAR(f.Y, 7, 1e-9);
+    f = LibProjection(TDroite{0, 0, 0}, 1, 1);
+    EXPECT_EQ(f.X, LibPasDePoint);
+}
+
+TEST(LibTrouverSegmentSurDroite, UnfindableLineIsFatal) {
+    TCaptureErreurFatale capture;
+    TPoint a, b;
+    try {
+        LibTrouverSegmentSurDroite(TDroite{1e-9, 1e-9, 1}, a, b);
+        FAIL() << "expected a fatal error";
+    } catch (const TErreurFataleTest& e) {
+        EXPECT_EQ(e.Routine, "LibTrouverSegmentSurDroite");
+    }
+    LibTrouverSegmentSurDroite(TDroite{0, 0, 5}, a, b);
+    EXPECT_EQ(a.X, LibPasDePoint);
+    EXPECT_EQ(b.Y, LibPasDePoint);
+}
+
+TEST(LibHasard, BoundsInEitherOrderAllReached) {
+    THasard h;
+    InitialiseHasard(h, 7);
+    EXPECT_EQ(LibHasard(h, 3, 3), 3);
+    std::set<int> vus;
+    for (int i = 0; i < 2000; ++i) {
+        int v = LibHasard(h, 6, 1);
+        ASSERT_GE(v, 1);
+        ASSERT_LE(v, 6);
+        vus.insert(v);
+    }
+    EXPECT_EQ(vus.size(), 6u);
+    vus.clear();
+    for (int i = 0; i < 5000; ++i) vus.insert(LibHasard(h, 0, 10));
+    EXPECT_EQ(vus.size(), 11u);
+}
+
+TEST(LibPerpendiculaire, ThroughThePoint) {
+    TDroite p = LibPerpendiculaire(LibDroite(0, 0, 10, 10), 2, 0);
+    EXPECT_NEAR(p.A * 2 + p.B * 0 + p.C, 0, 1e-12);
+    EXPECT_NEAR(p.A * 1 + p.B * 1 + p.C, 0, 1e-12);  // meets y = x at (1, 1)
+    p = LibPerpendiculaire(LibDroite(3, 0, 3, 5), 1, 4);
+    EXPECT_EQ(p.A, 0);
+    EXPECT_EQ(p.B, 1);
+    EXPECT_EQ(p.C, -4);
+}
+
+}  // namespace
