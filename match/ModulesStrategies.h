@@ -2,21 +2,10 @@
 // Each strategy module's own variables: one set per module in the match
 // state, shared by both teams when both play that module. They start at zero
 // and carry over from match to match.
-#include <cstdint>
-
-#include "lib/Tableau.h"
-
-struct TModuleOrvin {
-};
-
-struct TModuleMaelys {
-};
-
-struct TModuleQuenti {
-};
-
-struct TModuleDalbec {
-};
+#include "match/ModuleDalbec.h"
+#include "match/ModuleMaelys.h"
+#include "match/ModuleOrvin.h"
+#include "match/ModuleQuenti.h"
 
 struct TModulesStrategies {
     TModuleOrvin Orvin{};
