@@ -1,0 +1,3 @@
+#include "app/Runner.h"
+
+int LanceRunner(const std::vector<std::string>&) { return 0; }
