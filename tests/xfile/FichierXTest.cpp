@@ -1,0 +1,3 @@
+#include "presentation/platform/FichierX.h"
+#include <gtest/gtest.h>
+TEST(FichierX, Compile) {}
