@@ -16,6 +16,8 @@ struct TImage;
 bool InitialiseImage(TIntro& intro, std::string& erreur);
 // Shuts the surface down and releases the scene.
 void FinaliseImage(TIntro& intro);
+// Releases everything (the surface too, if it still runs).
+void LibereImage(TIntro& intro);
 
 // Places the models from the match, turns the players to the ball, places the camera.
 void PlaceModeles(TIntro& intro);

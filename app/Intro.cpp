@@ -333,6 +333,7 @@ void FormDestroy(TIntro& intro) {
     if (intro.Logo != nullptr) SDL_FreeSurface(intro.Logo);
     intro.Logo = nullptr;
     LibereSons(intro.Sons);
+    LibereImage(intro);
     if (intro.Fenetre != nullptr) SDL_DestroyWindow(intro.Fenetre);
     intro.Fenetre = nullptr;
 }
