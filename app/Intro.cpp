@@ -30,6 +30,14 @@ void MontreMessage(const std::string& texte) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TitreApplication, texte.c_str(), nullptr);
 }
 
+// With GAZONNE_TRACE set, the run's milestones go to standard output (tests and measurements).
+void Trace(const std::string& ligne) {
+    static const bool trace = std::getenv("GAZONNE_TRACE") != nullptr;
+    if (!trace) return;
+    std::printf("%u %s\n", SDL_GetTicks(), ligne.c_str());
+    std::fflush(stdout);
+}
+
 bool EstEcranDeVeille(const TIntro& intro) { return intro.Mode == TModeIntro::EcranDeVeille; }
 
 std::uint32_t TopHorloge(const TIntro& intro) {
@@ -47,6 +55,7 @@ void SurApresDeplacements(void* c, TMoteur&) { PlaceModeles(*static_cast<TIntro*
 void SurBut(void* c, TMoteur&) {
     TIntro& intro = *static_cast<TIntro*>(c);
     intro.Buts += 1;
+    Trace("but");
     EcritBut(intro);
 }
 
@@ -65,6 +74,7 @@ void SurPasseCelebration(void* c, TMoteur& mo, int equipe, const TTableau<std::i
 // A held mouse button freezes the replay until it is released; Escape ends it at once.
 bool SurImageRalenti(void* c, TMoteur& mo, int j) {
     TIntro& intro = *static_cast<TIntro*>(c);
+    Trace("ralenti " + std::to_string(j));
     DessineImageRalenti(intro, j);
     Attendre(intro, 50);
     if (!mo.DemandeArret) return true;
@@ -85,6 +95,7 @@ void SurMontreImage(void* c, TMoteur&) {
     TIntro& intro = *static_cast<TIntro*>(c);
     MontreImage(intro);
     intro.ImagesJouees += 1;
+    if (intro.ImagesJouees == 1) Trace("premiere-image");
     if (!intro.Extras.DossierCaptures.empty() && intro.Extras.Tous > 0 && intro.ImagesJouees % intro.Extras.Tous == 0) {
         char nom[64];
         std::snprintf(nom, sizeof nom, "gazonne-%06ld.png", intro.ImagesJouees);
@@ -128,7 +139,9 @@ bool CreeFenetre(TIntro& intro) {
     intro.Fenetre = SDL_CreateWindow(TitreApplication, 0, 0, largeur, hauteur, drapeaux);
     if (intro.Fenetre == nullptr) return false;
     if (!EstEcranDeVeille(intro)) {
-        // Nothing else is ever drawn on a full-screen run: black once, and on every exposure.
+        // Nothing else is ever drawn on a full-screen run: black once, and on every exposure,
+        // through the window system's own framebuffer (no GL context, no recreated window).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Surface* s = SDL_GetWindowSurface(intro.Fenetre)) {
             SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
             SDL_UpdateWindowSurface(intro.Fenetre);
@@ -322,6 +335,7 @@ void FormActivate(TIntro& intro) {
         intro.CodeSortie = 1;
         return;
     }
+    Trace("match");
     // The scene is built: the frame loop starts.
     intro.DXTimer1.Actif = true;
     intro.DXTimer1.Prochain = SDL_GetTicks();
@@ -492,6 +506,7 @@ void DXTimer1Timer(TIntro& intro) {
     FinaliseImage(intro);
     DXDrawFinalize(intro);
     intro.Terminer = true;
+    Trace("fin");
 }
 
 void BoucleMessages(TIntro& intro) {
