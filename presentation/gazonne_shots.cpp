@@ -121,16 +121,15 @@ int main(int argc, char** argv) {
     JoueMatch(moteur, 0);
     int code = 0;
     if (composition) {
+        TImageRVBA image;
+        surface.Capture = &image;
         MontreComposition(p, moteur);
-        // MontreComposition flips its pictures: draw it once more to read it back.
-        EtapeRendu(surface);
-        TPolice aide = surface.FondEcran.Police;
-        aide.Couleur = {255, 255, 0};
-        aide.Style = StyleGras;
-        EcritTexte(surface.FondEcran, 10, 30, "F1-F7 : Change caméra", aide);
-        EcritTexte(surface.FondEcran, 10, 50, "F9 : VSync on/off", aide);
-        EcritTexte(surface.FondEcran, 10, 70, "F10 : Change rendu", aide);
-        if (!Ecrit(surface, sortie + "/lineup.png")) code = 1;
+        surface.Capture = nullptr;
+        std::string erreur;
+        if (!EcritPng(sortie + "/lineup.png", image, &erreur)) {
+            std::fprintf(stderr, "gazonne-shots: %s\n", erreur.c_str());
+            code = 1;
+        }
     }
     TSortieMoteur hooks;
     hooks.Contexte = &p;
