@@ -25,6 +25,66 @@ TVecteur Vectoriel(TVecteur a, TVecteur b) {
 // Largest picture side we accept; larger files are refused rather than allocated.
 constexpr int CoteMaximal = 8192;
 
+std::uint32_t Lit32(const std::vector<std::uint8_t>& o, std::size_t i) {
+    return o[i] | (o[i + 1] << 8) | (o[i + 2] << 16) | (static_cast<std::uint32_t>(o[i + 3]) << 24);
+}
+
+// One channel of a bit-field pixel scaled to 0..255.
+std::uint8_t Canal(std::uint32_t pixel, std::uint32_t masque) {
+    if (masque == 0) return 0;
+    int decalage = 0;
+    while (((masque >> decalage) & 1u) == 0) ++decalage;
+    std::uint32_t m = masque >> decalage;
+    std::uint32_t v = (pixel & masque) >> decalage;
+    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) * 255 / m);
+}
+
+// Uncompressed 16- and 32-bit pictures with channel masks in any order, which
+// SDL refuses when the masks match none of its formats.
+bool LitBmpChampsDeBits(const std::string& chemin, TTexture& texture) {
+    SDL_RWops* f = SDL_RWFromFile(chemin.c_str(), "rb");
+    if (f == nullptr) return false;
+    Sint64 taille = SDL_RWsize(f);
+    if (taille < 66 || taille > (64 << 20)) {
+        SDL_RWclose(f);
+        return false;
+    }
+    std::vector<std::uint8_t> o(static_cast<std::size_t>(taille));
+    bool lu = SDL_RWread(f, o.data(), o.size(), 1) == 1;
+    SDL_RWclose(f);
+    if (!lu || o[0] != 'B' || o[1] != 'M') return false;
+    const std::uint32_t debut = Lit32(o, 10), entete = Lit32(o, 14);
+    const auto largeur = static_cast<std::int32_t>(Lit32(o, 18));
+    const auto hauteurBrute = static_cast<std::int32_t>(Lit32(o, 22));
+    const int bits = o[28] | (o[29] << 8);
+    const std::uint32_t compression = Lit32(o, 30);
+    if (entete < 40 || (compression != 3 && compression != 6) || (bits != 16 && bits != 32)) return false;
+    if (largeur <= 0 || largeur > CoteMaximal || hauteurBrute == 0 || hauteurBrute < -CoteMaximal ||
+        hauteurBrute > CoteMaximal)
+        return false;
+    const int hauteur = hauteurBrute < 0 ? -hauteurBrute : hauteurBrute;
+    const std::uint32_t masques[3] = {Lit32(o, 54), Lit32(o, 58), Lit32(o, 62)};
+    const std::size_t ligne = (static_cast<std::size_t>(largeur) * static_cast<std::size_t>(bits) / 8 + 3) & ~std::size_t{3};
+    if (debut > o.size() || (o.size() - debut) / ligne < static_cast<std::size_t>(hauteur)) return false;
+    texture.Largeur = largeur;
+    texture.Hauteur = hauteur;
+    texture.Pixels.assign(static_cast<std::size_t>(largeur) * static_cast<std::size_t>(hauteur) * 4, 255);
+    for (int y = 0; y < hauteur; ++y) {
+        // Rows are stored bottom first unless the height is negative.
+        const int source = hauteurBrute > 0 ? hauteur - 1 - y : y;
+        const std::size_t base = debut + static_cast<std::size_t>(source) * ligne;
+        for (int x = 0; x < largeur; ++x) {
+            std::uint32_t pixel = bits == 32 ? Lit32(o, base + static_cast<std::size_t>(x) * 4)
+                                             : o[base + static_cast<std::size_t>(x) * 2] |
+                                                   (o[base + static_cast<std::size_t>(x) * 2 + 1] << 8);
+            std::uint8_t* d = &texture.Pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(largeur) +
+                                              static_cast<std::size_t>(x)) * 4];
+            for (int k = 0; k < 3; ++k) d[k] = Canal(pixel, masques[k]);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void TRepere::SetOrientation(TVecteur dir, TVecteur haut) {
@@ -125,7 +185,10 @@ bool ChargeTextureBmp(const std::string& chemin, TTexture& texture, std::string*
     texture = TTexture{};
     SDL_Surface* brute = SDL_LoadBMP(chemin.c_str());
     if (brute == nullptr) {
-        if (erreur != nullptr) *erreur = chemin + ": " + SDL_GetError();
+        const std::string raison = SDL_GetError();
+        if (LitBmpChampsDeBits(chemin, texture)) return true;
+        texture = TTexture{};
+        if (erreur != nullptr) *erreur = chemin + ": " + raison;
         return false;
     }
     if (brute->w <= 0 || brute->h <= 0 || brute->w > CoteMaximal || brute->h > CoteMaximal) {

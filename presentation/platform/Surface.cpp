@@ -77,9 +77,10 @@ void main() {
     float d = max(dot(n, l), 0.0);
     c.rgb = c.rgb * min(uAmbiante + uLumiere * d, vec3(1.0));
 #ifdef PHONG
+    // A highlight: what Gouraud shading at the vertices cannot show.
     vec3 v = normalize(uOeil - vPosition);
-    float s = d > 0.0 ? pow(max(dot(reflect(-l, n), v), 0.0), 24.0) : 0.0;
-    c.rgb += uLumiere * 0.6 * s;
+    float s = d > 0.0 ? pow(max(dot(normalize(l + v), n), 0.0), 12.0) : 0.0;
+    c.rgb += uLumiere * 0.8 * s;
 #endif
 #endif
     fCouleur = c * texture(uTexture, vUv);
@@ -728,6 +729,7 @@ void Flip(TSurface& s, TImageRVBA* capture) {
     DessineCanevas(s, s.FondEcran);
     VideCanevas(s.FondEcran);
     if (capture != nullptr) *capture = LitImageSurface(s);
+    if (s.Capture != nullptr) *s.Capture = LitImageSurface(s);
     TRendu& r = Rendu(s);
     ++r.NumeroImage;
     if (r.NumeroImage % 60 == 0) OublieTextesAnciens(r);

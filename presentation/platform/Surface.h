@@ -39,6 +39,13 @@ struct TOptionsSurface {
     SDL_Window* FenetreExistante = nullptr;
 };
 
+// The back buffer's pixels, top row first, RGBA.
+struct TImageRVBA {
+    int Largeur = 0;
+    int Hauteur = 0;
+    std::vector<std::uint8_t> Pixels;
+};
+
 struct TSurface;
 using TEvenementSurface = void (*)(void* contexte, TSurface& surface);
 
@@ -62,6 +69,7 @@ struct TSurface {
     TScene Scene;        // the retained scene: frames, meshes, lights, camera
     TCanevas FondEcran;  // the back surface: drawn over the scene at the flip, then emptied
     TCouleur CouleurRemplissage{0, 0, 0};
+    TImageRVBA* Capture = nullptr;  // when set, every flip reads its finished picture into it
 
     void* Interne = nullptr;  // GL programs and buffers of the renderer
 };
@@ -91,12 +99,7 @@ void RemplirFond(TSurface& surface, TCouleur couleur);
 // Draws a canvas (texts, lines, fills) over what is in the back buffer.
 void DessineCanevas(TSurface& surface, const TCanevas& canevas);
 
-// The back buffer's pixels, top row first, RGBA.
-struct TImageRVBA {
-    int Largeur = 0;
-    int Hauteur = 0;
-    std::vector<std::uint8_t> Pixels;
-};
+// The back buffer as drawn so far.
 TImageRVBA LitImageSurface(TSurface& surface);
 
 // Shows the back buffer: draws and empties FondEcran, then swaps. With `capture`,
