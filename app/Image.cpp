@@ -1,20 +1,18 @@
 // The match's picture on the main window: the drawing surface made on the
-// window, the frame loop's own texts (the goal caption, the replay's "R"), the
-// overlay's message slots, and the screenshots.
+// window, the presentation (scene, cameras, overlay) wired to the shell's
+// waits, sounds and messages, and the screenshots.
 #include "app/Image.h"
 
 #include <SDL.h>
 
 #include "app/Intro.h"
+#include "presentation/Presentation.h"
 #include "presentation/platform/Surface.h"
 
 struct TImage {
     TSurface Surface;  // DXDraw
-    std::string Messages = "|||";
-    int CompteurMessage = 0;
-    int Qualite = 137;
+    TPresentation Presentation;
     TImageRVBA DerniereImage;
-    bool CaptureDemandee = false;
 };
 
 namespace {
@@ -24,9 +22,23 @@ TImage& ImageDe(TIntro& intro) {
     return *intro.Image;
 }
 
+TIntro& IntroDe(void* contexte) { return *static_cast<TIntro*>(contexte); }
+
+void AppelMessage(void* c, const std::string& texte) { MontreMessage(IntroDe(c), texte); }
+void AppelAttendre(void* c, TMoteur&, int ms) { Attendre(IntroDe(c), static_cast<std::uint32_t>(ms)); }
+void AppelAttendreSansMessages(void*, int ms) { AttendreSansMessages(static_cast<std::uint32_t>(ms)); }
+void AppelSon(void* c, const char* nom) { JoueSonNomme(IntroDe(c), nom); }
+
 // Surface set-up: our renderer always filters textures linearly between mipmap
 // levels and blends transparency, so there is nothing more to ask of it.
-void DXDrawInitializeSurface(void*, TSurface&) {}
+void DXDrawInitializeSurface(TIntro&) {}
+
+// The surface is up: set-up, then the scene, the line-up picture and the whistle.
+void SurfacePrete(void* c, TSurface&) {
+    TIntro& intro = IntroDe(c);
+    DXDrawInitializeSurface(intro);
+    DXDrawInitialize(ImageDe(intro).Presentation, intro.Moteur);
+}
 
 // The display mode asked for must exist (the closest mode at least as large).
 bool ModeDisponible(const TIntro& intro, std::string& erreur) {
@@ -38,26 +50,25 @@ bool ModeDisponible(const TIntro& intro, std::string& erreur) {
     return false;
 }
 
-void Texte(TSurface& s, int x, int y, const std::string& texte, int points) {
-    TPolice police = s.FondEcran.Police;
-    police.Points = points;
-    police.Couleur = TCouleur{255, 255, 255};
-    EcritTexte(s.FondEcran, x, y, texte, police);
-}
-
-// Shows the back surface, keeping its pixels when a screenshot is due.
-void Montre(TIntro& intro) {
-    TImage& im = ImageDe(intro);
-    Flip(im.Surface, im.CaptureDemandee ? &im.DerniereImage : nullptr);
-    im.CaptureDemandee = false;
-}
-
-void Rendu(TIntro& intro) {
-    TImage& im = ImageDe(intro);
-    EtapeRendu(im.Surface);
+int PixelsParPouce() {
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0 || vdpi <= 0) return 96;
+    return static_cast<int>(vdpi + 0.5f);
 }
 
 }  // namespace
+
+void PrepareImage(TIntro& intro) {
+    TImage& im = ImageDe(intro);
+    TPresentation& p = im.Presentation;
+    p.Images = intro.Chemin.Images;
+    p.Appels.Contexte = &intro;
+    p.Appels.Message = AppelMessage;
+    p.Appels.Attendre = AppelAttendre;
+    p.Appels.AttendreSansMessages = AppelAttendreSansMessages;
+    p.Appels.Son = AppelSon;
+    InitialiseTaillesPolice(p, PixelsParPouce());
+}
 
 bool InitialiseImage(TIntro& intro, std::string& erreur) {
     TImage& im = ImageDe(intro);
@@ -70,12 +81,10 @@ bool InitialiseImage(TIntro& intro, std::string& erreur) {
     o.AttenteVBL = intro.AttenteVBL;
     o.Pilote = intro.Pilote;
     o.FenetreExistante = intro.Fenetre;
+    im.Presentation.Surface = &im.Surface;
     im.Surface.Contexte = &intro;
-    im.Surface.SurInitialisation = DXDrawInitializeSurface;
-    if (!InitialiseSurface(im.Surface, &erreur)) return false;
-    RemplirFond(im.Surface, TCouleur{0, 0, 0});
-    RedessinerEcran(intro);
-    return true;
+    im.Surface.SurInitialisation = SurfacePrete;
+    return InitialiseSurface(im.Surface, &erreur);
 }
 
 void FinaliseImage(TIntro& intro) {
@@ -89,36 +98,20 @@ void LibereImage(TIntro& intro) {
     intro.Image = nullptr;
 }
 
-void PlaceModeles(TIntro&) {}
+TSortieMoteur SortieImage(TIntro& intro) { return SortiePresentation(ImageDe(intro).Presentation); }
 
-void EcritBut(TIntro& intro) { Texte(ImageDe(intro).Surface, 320, 215, "BUT !!!", 28); }
-
-void DessinePasseCelebration(TIntro& intro, int, const TTableau<std::int32_t, 6>&) {
-    Rendu(intro);
-    Montre(intro);
-}
-
-void DessineImageRalenti(TIntro& intro, int j) {
+void MontreImage(TIntro& intro, bool capture) {
     TImage& im = ImageDe(intro);
-    RemplirFond(im.Surface, TCouleur{0, 0, 0});
-    PlaceModeles(intro);
-    Rendu(intro);
-    Texte(im.Surface, 10, 10, "R", j % 2 == 1 ? 24 : 12);
-    Montre(intro);
-}
-
-void RedessinerEcran(TIntro& intro) {
-    PlaceModeles(intro);
-    Rendu(intro);
-    Montre(intro);
-}
-
-void MontreImage(TIntro& intro) {
-    TImage& im = ImageDe(intro);
-    const TExtras& x = intro.Extras;
-    im.CaptureDemandee = !x.DossierCaptures.empty() && x.Tous > 0 && (intro.ImagesJouees + 1) % x.Tous == 0;
-    Rendu(intro);
-    Montre(intro);
+    TPresentation& p = im.Presentation;
+    p.ImagesParSeconde = intro.DXTimer1.ImagesParSeconde;
+    if (!capture) {
+        SortieMontreImage(&p, intro.Moteur);
+        return;
+    }
+    p.LegendeBut = false;
+    EtapeRendu(im.Surface);
+    AfficheScore(p, intro.Moteur, true);
+    Flip(im.Surface, &im.DerniereImage);
 }
 
 bool CaptureImage(TIntro& intro, const std::string& fichier, std::string& erreur) {
@@ -130,27 +123,22 @@ bool CaptureImage(TIntro& intro, const std::string& fichier, std::string& erreur
     return EcritPng(fichier, im.DerniereImage, &erreur);
 }
 
-void RemetPositionCamera(TIntro&) {}
+void RemetPositionCamera(TIntro& intro) { ImageDe(intro).Presentation.PositionCamera = TVecteur{0, 50, -200}; }
 
-std::string ChangeRendu(TIntro&) { return ""; }
+void ChangeRendu(TIntro& intro) { ChangeRendu(ImageDe(intro).Presentation); }
 
 void DefinitAttenteVBL(TIntro& intro, bool active) {
     if (intro.Image != nullptr && intro.Image->Surface.Initialisee) DefinitSyncVerticale(intro.Image->Surface, active);
 }
 
 void ChangeMessage(TIntro& intro, int slot, const std::string& texte) {
-    TImage& im = ImageDe(intro);
-    std::string nouveau, ancien = im.Messages;
-    for (int i = 1; i <= 4; ++i) {
-        std::size_t barre = ancien.find('|');
-        std::string courant = ancien.substr(0, barre);
-        ancien = barre == std::string::npos ? std::string() : ancien.substr(barre + 1);
-        nouveau += (i == slot ? texte : courant) + "|";
-    }
-    im.Messages = nouveau;
-    im.CompteurMessage = 200;
+    ChangeMessage(ImageDe(intro).Presentation, slot, texte);
 }
 
-std::string TexteMessages(const TIntro& intro) { return intro.Image != nullptr ? intro.Image->Messages : "|||"; }
+std::string TexteMessages(const TIntro& intro) {
+    return intro.Image != nullptr ? intro.Image->Presentation.Messages : "|||";
+}
 
-int QualiteRendu(const TIntro& intro) { return intro.Image != nullptr ? intro.Image->Qualite : 137; }
+int QualiteRendu(const TIntro& intro) {
+    return intro.Image != nullptr ? intro.Image->Presentation.QualiteRendu : QualiteGouraud;
+}

@@ -23,12 +23,20 @@ std::uint32_t DureeAttente(std::uint32_t ms) {
     return courtes ? ms / 10 : ms;
 }
 
-// A message to the user: a message box, and standard error. Tests ask for standard error only.
-void MontreMessage(const std::string& texte) {
+}  // namespace
+
+void MontreMessage(TIntro&, const std::string& texte) {
     std::fprintf(stderr, "Gazonne : %s\n", texte.c_str());
     if (std::getenv("GAZONNE_SANS_BOITES") == nullptr)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TitreApplication, texte.c_str(), nullptr);
 }
+
+void JoueSonNomme(TIntro& intro, const std::string& nom) {
+    intro.SonsJoues.push_back(nom);
+    JoueSon(intro.Sons, nom);
+}
+
+namespace {
 
 // With GAZONNE_TRACE set, the run's milestones go to standard output (tests and measurements).
 void Trace(const std::string& ligne) {
@@ -48,69 +56,69 @@ std::uint32_t GraineDuJour() {
     return static_cast<std::uint32_t>(std::time(nullptr)) ^ (static_cast<std::uint32_t>(getpid()) << 16) ^ SDL_GetTicks();
 }
 
-// --- the engine's hooks -------------------------------------------------------------
+// --- the engine's hooks: the picture's, with the shell's counting, sounds, trace and screenshots
 
-void SurApresDeplacements(void* c, TMoteur&) { PlaceModeles(*static_cast<TIntro*>(c)); }
+const TSortieMoteur& Dessin(const TIntro& intro) { return intro.SortieDessin; }
 
-void SurBut(void* c, TMoteur&) {
+void SurApresDeplacements(void* c, TMoteur& mo) {
+    const TSortieMoteur& d = Dessin(*static_cast<TIntro*>(c));
+    d.ApresDeplacements(d.Contexte, mo);
+}
+
+void SurBut(void* c, TMoteur& mo) {
     TIntro& intro = *static_cast<TIntro*>(c);
     intro.Buts += 1;
     Trace("but");
-    EcritBut(intro);
+    Dessin(intro).But(Dessin(intro).Contexte, mo);
 }
 
-void SurSon(void* c, TMoteur&, const char* nom) {
-    TIntro& intro = *static_cast<TIntro*>(c);
-    intro.SonsJoues.push_back(nom);
-    JoueSon(intro.Sons, nom);
-}
+void SurSon(void* c, TMoteur&, const char* nom) { JoueSonNomme(*static_cast<TIntro*>(c), nom); }
 
 void SurPasseCelebration(void* c, TMoteur& mo, int equipe, const TTableau<std::int32_t, 6>& hauteurs) {
-    TIntro& intro = *static_cast<TIntro*>(c);
-    DessinePasseCelebration(intro, equipe, hauteurs);
-    if (!mo.DemandeArret) Attendre(intro, 50);
+    const TSortieMoteur& d = Dessin(*static_cast<TIntro*>(c));
+    d.PasseCelebration(d.Contexte, mo, equipe, hauteurs);
 }
 
-// A held mouse button freezes the replay until it is released; Escape ends it at once.
+// Frame j of the replay; a held mouse button freezes it, Escape ends it at once (the waits
+// return at once while Escape's stop request stands).
 bool SurImageRalenti(void* c, TMoteur& mo, int j) {
     TIntro& intro = *static_cast<TIntro*>(c);
     Trace("ralenti " + std::to_string(j));
-    DessineImageRalenti(intro, j);
-    Attendre(intro, 50);
-    if (!mo.DemandeArret) return true;
-    while (mo.DemandeArret && !intro.ArretParEchap && !intro.Terminer) Attendre(intro, 50);
-    return false;
+    return Dessin(intro).ImageRalenti(Dessin(intro).Contexte, mo, j);
 }
 
-void SurFinRalenti(void* c, TMoteur&) { Attendre(*static_cast<TIntro*>(c), 2000); }
+void SurFinRalenti(void* c, TMoteur& mo) {
+    const TSortieMoteur& d = Dessin(*static_cast<TIntro*>(c));
+    d.FinRalenti(d.Contexte, mo);
+}
 
 void SurAttenteRelance(void* c, TMoteur& mo) {
-    TIntro& intro = *static_cast<TIntro*>(c);
-    RedessinerEcran(intro);
-    for (int i = 1; i <= 20; ++i)
-        if (!mo.DemandeArret) Attendre(intro, 100);
+    const TSortieMoteur& d = Dessin(*static_cast<TIntro*>(c));
+    d.AttenteRelance(d.Contexte, mo);
 }
 
 void SurMontreImage(void* c, TMoteur&) {
     TIntro& intro = *static_cast<TIntro*>(c);
-    MontreImage(intro);
-    intro.ImagesJouees += 1;
-    if (intro.ImagesJouees == 1) Trace("premiere-image");
-    if (!intro.Extras.DossierCaptures.empty() && intro.Extras.Tous > 0 && intro.ImagesJouees % intro.Extras.Tous == 0) {
-        char nom[64];
-        std::snprintf(nom, sizeof nom, "gazonne-%06ld.png", intro.ImagesJouees);
-        std::string erreur;
-        if (!CaptureImage(intro, intro.Extras.DossierCaptures + "/" + nom, erreur))
-            std::fprintf(stderr, "Gazonne : capture impossible : %s\n", erreur.c_str());
-    }
+    const TExtras& x = intro.Extras;
+    const long numero = intro.ImagesJouees + 1;
+    const bool capture = !x.DossierCaptures.empty() && x.Tous > 0 && numero % x.Tous == 0;
+    MontreImage(intro, capture);
+    intro.ImagesJouees = numero;
+    if (numero == 1) Trace("premiere-image");
+    if (!capture) return;
+    char nom[64];
+    std::snprintf(nom, sizeof nom, "gazonne-%06ld.png", numero);
+    std::string erreur;
+    if (!CaptureImage(intro, x.DossierCaptures + "/" + nom, erreur))
+        std::fprintf(stderr, "Gazonne : capture impossible : %s\n", erreur.c_str());
 }
 
 void SurErreurRalenti(void*, TMoteur&, const std::string& message) {
     std::fprintf(stderr, "Gazonne : fichier de ralenti non écrit : %s\n", message.c_str());
 }
 
-const TSortieMoteur& SortieEcran(TIntro& intro) {
-    static TSortieMoteur sortie;
+TSortieMoteur SortieEcran(TIntro& intro) {
+    TSortieMoteur sortie;
     sortie.Contexte = &intro;
     sortie.ApresDeplacements = SurApresDeplacements;
     sortie.But = SurBut;
@@ -203,6 +211,8 @@ void PartieCommune(TIntro& intro) {
     intro.Moteur.JouerSon = intro.Options.JouerSon;
     intro.Moteur.FichierRalenti = intro.Chemin.Racine + "Ralenti.txt";
     PreCacheLesSons(intro.Sons, intro.Chemin.Sons);
+    PrepareImage(intro);
+    intro.SortieDessin = SortieImage(intro);
 }
 
 }  // namespace
@@ -302,14 +312,14 @@ void FormCreate(TIntro& intro) {
         case TModeIntro::PleinEcran:
         case TModeIntro::EcranDeVeille:
             if (!PrepareAffichage(intro)) {
-                MontreMessage("Le pilote d'affichage « " + intro.Pilote + " » ne démarre pas : " + SDL_GetError());
+                MontreMessage(intro, "Le pilote d'affichage « " + intro.Pilote + " » ne démarre pas : " + SDL_GetError());
                 intro.Terminer = true;
                 intro.CodeSortie = 1;
             }
             break;
     }
     if (!intro.Terminer && !CreeFenetre(intro)) {
-        MontreMessage(std::string("Impossible de créer la fenêtre : ") + SDL_GetError());
+        MontreMessage(intro, std::string("Impossible de créer la fenêtre : ") + SDL_GetError());
         intro.Terminer = true;
         intro.CodeSortie = 1;
     }
@@ -328,7 +338,7 @@ void FormActivate(TIntro& intro) {
     intro.ArretParEchap = false;
     std::string erreur;
     if (!InitialiseImage(intro, erreur)) {
-        MontreMessage("L'écran ne peut pas être initialisé (" + std::to_string(intro.LargeurAffichage) + "x" +
+        MontreMessage(intro, "L'écran ne peut pas être initialisé (" + std::to_string(intro.LargeurAffichage) + "x" +
                       std::to_string(intro.HauteurAffichage) + " " + std::to_string(intro.BitsAffichage) +
                       " bits) : " + erreur);
         intro.Terminer = true;
@@ -394,7 +404,7 @@ void FormKeyDown(TIntro& intro, std::int32_t touche) {
             ChangeMessage(intro, 2, intro.AttenteVBL ? "VSync on" : "VSync off");
             break;
         case SDLK_F10:
-            ChangeMessage(intro, 3, ChangeRendu(intro));
+            ChangeRendu(intro);
             break;
         default:
             break;
@@ -476,8 +486,13 @@ void TraiteEvenement(TIntro& intro, const SDL_Event& e) {
 }
 
 void Attendre(TIntro& intro, std::uint32_t ms) {
-    const std::uint32_t fin = SDL_GetTicks() + DureeAttente(ms);
     SDL_Event e;
+    if (intro.Moteur.DemandeArret && intro.ArretParEchap) {
+        // Escape (or the window system) asked to stop: no wait holds the run any more.
+        while (SDL_PollEvent(&e)) TraiteEvenement(intro, e);
+        return;
+    }
+    const std::uint32_t fin = SDL_GetTicks() + DureeAttente(ms);
     while (true) {
         const std::uint32_t maintenant = SDL_GetTicks();
         if (static_cast<std::int32_t>(maintenant - fin) > 0) break;
@@ -498,7 +513,8 @@ void DXTimer1Timer(TIntro& intro) {
         t.DebutSeconde = reel;
     }
     if (intro.Extras.Images >= 0) intro.HorlogeSynthetique += 1;
-    bool continuer = ImageSuivante(intro.Moteur, TopHorloge(intro), &SortieEcran(intro));
+    const TSortieMoteur sortie = SortieEcran(intro);
+    bool continuer = ImageSuivante(intro.Moteur, TopHorloge(intro), &sortie);
     if (intro.Extras.Images >= 0 && intro.ImagesJouees >= intro.Extras.Images) continuer = false;
     if (continuer && !intro.Terminer) return;
     // The end: the timer stops, the surface shuts down, the application terminates.
@@ -581,13 +597,13 @@ int LanceGazonne(const std::vector<std::string>& arguments) {
     // The start-up of the bitmap buttons needs their picture.
     std::error_code ec;
     if (!std::filesystem::exists(intro.Chemin.Images + "Bouton.bmp", ec)) {
-        MontreMessage("Impossible de charger les ressources !");
+        MontreMessage(intro, "Impossible de charger les ressources !");
         SDL_Quit();
         return 1;
     }
     const TModeIntro mode = ModeIntro(arguments);
     if ((mode == TModeIntro::PleinEcran || mode == TModeIntro::EcranDeVeille) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        MontreMessage(std::string("Pas d'affichage : ") + SDL_GetError());
+        MontreMessage(intro, std::string("Pas d'affichage : ") + SDL_GetError());
         SDL_Quit();
         return 1;
     }

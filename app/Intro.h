@@ -71,6 +71,7 @@ struct TIntro {
 
     std::uint32_t HorlogeSynthetique = 0;  // frames played, with --frames: the tick is this x 20 ms
     long ImagesJouees = 0;
+    TSortieMoteur SortieDessin;          // the picture's hooks for the engine
     std::vector<std::string> SonsJoues;  // for the state dump
     int Buts = 0;
 };
@@ -95,6 +96,11 @@ void DXTimer1Timer(TIntro& intro);
 void Attendre(TIntro& intro, std::uint32_t ms);
 // Waits that many milliseconds and handles nothing.
 void AttendreSansMessages(std::uint32_t ms);
+
+// A message to the user (message box and standard error).
+void MontreMessage(TIntro& intro, const std::string& texte);
+// Plays a sound effect by name.
+void JoueSonNomme(TIntro& intro, const std::string& nom);
 
 // Handles one window event.
 void TraiteEvenement(TIntro& intro, const SDL_Event& e);
