@@ -291,6 +291,26 @@ TEST_F(Ecran, EchapPendantLeRalentiFinitLeRalentiEtLaPartie) {
     EXPECT_EQ(Etat()["DemandeArret"], "1");
 }
 
+TEST_F(Ecran, CapturesDUnMatchAvecSesDonnees) {
+    for (const char* dossier : {"IMAGES", "SONS"})
+        fs::copy(fs::path(GAZONNE_DATA_DIR) / dossier, Bac.Donnees() / dossier,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path captures = Bac.Racine / "captures";
+    fs::create_directory(captures);
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", "4", "--frames", "30", "--screenshots", captures.string(), "--every", "10"},
+              {"GAZONNE_ATTENTES_COURTES=1"});
+    ASSERT_TRUE(p.Attend(120000));
+    EXPECT_EQ(p.Code, 0);
+    EXPECT_NE(p.Lu.find("(seed 4, 30 frames)"), std::string::npos) << "the score line";
+    for (const char* nom : {"gazonne-000010.png", "gazonne-000020.png", "gazonne-000030.png"}) {
+        const std::string png = LitFichier(captures / nom);
+        ASSERT_GT(png.size(), 20000u) << nom << ": a picture, not a blank screen";
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+    }
+    EXPECT_FALSE(fs::exists(captures / "gazonne-000005.png"));
+}
+
 // --- keys and mouse -----------------------------------------------------------------------------
 
 struct CasTouches {
@@ -314,6 +334,8 @@ TEST_F(Ecran, ToucheParTouche) {
         {"F7 Shift_L", {{"CameraAuto", "0"}}},
         {"F9", {{"VSync", "0"}, {"Messages", "|VSync off|||"}}},
         {"F9 F9", {{"VSync", "1"}, {"Messages", "|VSync on|||"}}},
+        {"F10", {{"Qualite", "138"}, {"Messages", "||Rendu phong||"}}},
+        {"F10 F10", {{"Qualite", "64"}, {"Messages", "||Rendu File de fer||"}}},
         {"F1 F9", {{"Messages", "Caméra Grand Angle|VSync off|||"}}},
         {"Escape", {{"CameraAuto", "0"}}},
         {"F1 F8", {{"ModeCamera", "1"}, {"CameraAuto", "0"}}},
