@@ -343,7 +343,7 @@ TEST_F(Ecran, ToucheParTouche) {
     for (const CasTouches& c : cas) {
         fs::remove(Bac.Etat());
         TProcessus p;
-        Bac.Lance(p, {"/s", "--seed", "5"});
+        Bac.Lance(p, {"/s", "--seed", "5"}, {"GAZONNE_ATTENTES_COURTES=1"});
         ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << c.Touches;
         // A mouse button ends the run: Escape, a key, would turn the automatic camera off.
         ASSERT_EQ(Commande(std::string("xdotool key --delay 30 ") + c.Touches + " mousedown 1"), 0);
