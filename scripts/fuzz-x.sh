@@ -21,4 +21,4 @@ cp -n tests/xfile/graines/*.x "$corpus"/ 2>/dev/null || true
 
 ASAN_OPTIONS=detect_leaks=1 build-fuzz/tests/xfile/fuzz_fichierx "$corpus" \
   -max_total_time="$duree" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix=build-fuzz/findings/ -print_final_stats=1
+  -dict=tests/xfile/fuzz_fichierx.dict -artifact_prefix=build-fuzz/findings/ -print_final_stats=1
