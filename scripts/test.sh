@@ -16,3 +16,4 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGAZONNE_SANITIZE=ON -DGAZONNE_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan -j"$jobs" --output-on-failure --timeout 1800 -LE nosan
+bash scripts/fuzz-x.sh 60
