@@ -150,5 +150,6 @@ int main(int argc, char** argv) {
         }
     }
     FinaliseSurface(surface);
+    LibereTextes();
     return code;
 }

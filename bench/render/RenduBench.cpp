@@ -78,5 +78,6 @@ int main(int argc, char** argv) {
                 largeur, hauteur, qualite, images, images / mur, mur * 1000 / images, cpu * 1000 / images,
                 fil * 1000 / images);
     FinaliseSurface(surface);
+    LibereTextes();
     return 0;
 }
