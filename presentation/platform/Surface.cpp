@@ -155,6 +155,7 @@ struct TRendu {
     GLuint TextureBlanche = 0;
     std::unordered_map<std::string, TTexteRendu> Textes;  // rasterised strings, kept while used
     std::uint64_t NumeroImage = 0;
+    TStatistiquesRendu Statistiques;
 };
 
 TRendu& Rendu(TSurface& s) { return *static_cast<TRendu*>(s.Interne); }
@@ -411,6 +412,7 @@ const TTexteRendu* TexteRendu(TRendu& r, const TPolice& police, const std::strin
     }
     TTF_Font* f = OuvrePolice(police);
     if (f == nullptr) return nullptr;
+    ++r.Statistiques.TextesRasterises;
     SDL_Surface* brute = TTF_RenderUTF8_Blended(f, texte.c_str(), SDL_Color{255, 255, 255, 255});
     if (brute == nullptr) return nullptr;
     SDL_Surface* rvba = SDL_ConvertSurfaceFormat(brute, SDL_PIXELFORMAT_RGBA32, 0);
@@ -583,6 +585,7 @@ void EtapeRendu(TSurface& s) {
     glClearColor(s.CouleurRemplissage.R / 255.0f, s.CouleurRemplissage.G / 255.0f, s.CouleurRemplissage.B / 255.0f, 1);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    r.Statistiques.AppelsDessin = 0;
 
     float aspect = s.Hauteur > 0 ? static_cast<float>(s.Largeur) / static_cast<float>(s.Hauteur) : 1.0f;
     glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(sc.ChampVertical), aspect, sc.PlanProche, sc.PlanLointain);
@@ -634,6 +637,7 @@ void EtapeRendu(TSurface& s) {
                 glBindTexture(GL_TEXTURE_2D, t != nullptr && t->Gl != 0 ? t->Gl : r.TextureBlanche);
                 glBindVertexArray(v.Maillage->Vao);
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(v.Maillage->Indices.size()), GL_UNSIGNED_INT, nullptr);
+                ++r.Statistiques.AppelsDessin;
             }
         }
     }
@@ -684,6 +688,7 @@ void EtapeRendu(TSurface& s) {
                 glUniformMatrix4fv(r.Ombre.U.Modele, 1, GL_FALSE, glm::value_ptr(modele));
                 glBindVertexArray(v.Maillage->Vao);
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(v.Maillage->Indices.size()), GL_UNSIGNED_INT, nullptr);
+                ++r.Statistiques.AppelsDessin;
             }
         glDisable(GL_STENCIL_TEST);
         glDepthMask(GL_TRUE);
@@ -762,6 +767,7 @@ void Flip(TSurface& s, TImageRVBA* capture) {
     if (s.Capture != nullptr) *s.Capture = LitImageSurface(s);
     TRendu& r = Rendu(s);
     ++r.NumeroImage;
+    r.Statistiques.Images = r.NumeroImage;
     if (r.NumeroImage % 60 == 0) OublieTextesAnciens(r);
     SDL_GL_SwapWindow(s.Fenetre);
 }
@@ -783,6 +789,10 @@ TImageRVBA LitImageSurface(TSurface& s) {
                     brut.data() + static_cast<std::size_t>(s.Hauteur - 1 - y) * ligne, ligne);
     for (std::size_t i = 3; i < image.Pixels.size(); i += 4) image.Pixels[i] = 255;
     return image;
+}
+
+TStatistiquesRendu StatistiquesRendu(const TSurface& s) {
+    return s.Interne != nullptr ? static_cast<const TRendu*>(s.Interne)->Statistiques : TStatistiquesRendu{};
 }
 
 bool EcritPng(const std::string& chemin, const TImageRVBA& image, std::string* erreur) {
