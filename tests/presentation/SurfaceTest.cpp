@@ -114,3 +114,29 @@ TEST(Surface, DessineDansUneFenetreEtrangere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Surface, PleinEcranModeDeLEcranOuRefus) {
+    const auto modes = ListeModes();
+    ASSERT_FALSE(modes.empty());
+    TSurface s;
+    s.Options.PleinEcran = true;
+    s.Options.Largeur = modes[0].Largeur;
+    s.Options.Hauteur = modes[0].Hauteur;
+    std::string erreur;
+    ASSERT_TRUE(InitialiseSurface(s, &erreur)) << erreur;
+    EXPECT_EQ(s.Largeur, modes[0].Largeur);
+    FinaliseSurface(s);
+
+    TSurface impossible;
+    impossible.Options.PleinEcran = true;
+    impossible.Options.Largeur = modes[0].Largeur * 4;
+    impossible.Options.Hauteur = modes[0].Hauteur * 4;
+    EXPECT_FALSE(InitialiseSurface(impossible, &erreur));
+    EXPECT_NE(erreur.find("display mode"), std::string::npos) << erreur;
+    EXPECT_FALSE(impossible.Initialisee);
+    EXPECT_EQ(impossible.Fenetre, nullptr);
+}
+
+}  // namespace
