@@ -120,13 +120,15 @@ TMaillage ModeleTerrain() {
     m.Nom = "Terrain";
     m.Materiaux.push_back(Materiau({1, 1, 1}, "herbe.bmp"));
     // The painted area in a fine grid, so lighting and perspective stay even.
-    AjouteSol(m, -BordX, BordX, -BordZ, BordZ, 16, 12);
-    // The grass around it, out to the horizon.
+    constexpr int nx = 16, nz = 12;
+    AjouteSol(m, -BordX, BordX, -BordZ, BordZ, nx, nz);
+    // The grass around it, out to the horizon; edges shared with the grid are cut
+    // the same way, so no crack opens between them.
     const float xs[] = {-ApronX, -BordX, BordX, ApronX};
     const float zs[] = {-ApronZ, -BordZ, BordZ, ApronZ};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            if (i != 1 || j != 1) AjouteSol(m, xs[i], xs[i + 1], zs[j], zs[j + 1], 2, 2);
+            if (i != 1 || j != 1) AjouteSol(m, xs[i], xs[i + 1], zs[j], zs[j + 1], i == 1 ? nx : 2, j == 1 ? nz : 2);
     return m;
 }
 

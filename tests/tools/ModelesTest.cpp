@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tools/Disposition.h"
@@ -187,6 +188,25 @@ TEST(Modeles, PitchPictureMapsOntoThePlayingArea) {
     EXPECT_GE(boite[1].X * EchelleTerrainX + DecalageTerrainX, DemiLongueur);
     EXPECT_LE(boite[0].Z * EchelleTerrainZ, -DemiLargeur);
     EXPECT_GE(boite[1].Z * EchelleTerrainZ, DemiLargeur);
+}
+
+TEST(Modeles, GroundHasNoCracks) {
+    // Every edge inside the ground is shared by two triangles: only the outer
+    // rim has edges of one triangle (an edge split on one side only would leave a crack).
+    const TMaillage m = ModeleTerrain();
+    const auto boite = Encombrement(m);
+    std::map<std::array<float, 4>, int> aretes;
+    for (const auto& t : m.Triangles)
+        for (int k = 0; k < 3; ++k) {
+            TVec3 a = m.Positions[t[static_cast<std::size_t>(k)]], b = m.Positions[t[static_cast<std::size_t>((k + 1) % 3)]];
+            if (std::tie(a.X, a.Z) > std::tie(b.X, b.Z)) std::swap(a, b);
+            ++aretes[{a.X, a.Z, b.X, b.Z}];
+        }
+    for (const auto& [arete, n] : aretes) {
+        const bool bord = (arete[0] == arete[2] && (arete[0] == boite[0].X || arete[0] == boite[1].X)) ||
+                          (arete[1] == arete[3] && (arete[1] == boite[0].Z || arete[1] == boite[1].Z));
+        EXPECT_EQ(n, bord ? 1 : 2) << arete[0] << "," << arete[1] << " - " << arete[2] << "," << arete[3];
+    }
 }
 
 TEST(Modeles, PlayerFacesMinusXAndStandsOnTheGrass) {
