@@ -228,9 +228,12 @@ TEST(Modeles, PlayerFacesMinusXAndStandsOnTheGrass) {
 }
 
 TEST(Modeles, StandStaysOffThePitch) {
-    const auto boite = Encombrement(ModeleTribune());
-    EXPECT_GT(boite[0].Z, DemiLargeur + 5);  // behind the touchline, room for the players
-    EXPECT_FLOAT_EQ(boite[0].Y, 0);
+    // Stand and boards stay clear of the playing area, with room for the players.
+    const TMaillage m = ModeleTribune();
+    for (const TVec3& p : m.Positions) {
+        EXPECT_TRUE(std::fabs(p.X) > DemiLongueur + 20 || std::fabs(p.Z) > DemiLargeur + 5) << p.X << ", " << p.Z;
+        EXPECT_GE(p.Y, 0);
+    }
 }
 
 #ifdef GAZONNE_AVEC_LECTEUR_X
