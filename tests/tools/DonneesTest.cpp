@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "tools/Disposition.h"
 #include "tools/Donnees.h"
 #include "tools/Modeles.h"
@@ -50,7 +52,8 @@ const std::vector<std::string> NomsAttendus = {
     "SONS/klaxon.Wav",  "SONS/Goal.Wav",    "SONS/Sifflet.Wav"};
 
 std::filesystem::path DossierTemporaire(const std::string& nom) {
-    const auto d = std::filesystem::temp_directory_path() / ("gazonne_data_" + nom + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    // The process number keeps parallel runs of the tests apart.
+    const auto d = std::filesystem::temp_directory_path() / ("gazonne_data_" + nom + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(d);
     return d;
 }
