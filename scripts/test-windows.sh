@@ -4,7 +4,8 @@
 #  - the same arguments give the same match: the printed score and goals, and the
 #    replay file byte for byte, of build/app/gazonne-match and build-windows/app/gazonne-match.exe;
 #  - the Win32 services layer: registry, Windows folder, profile files, copy,
-#    other instance, and the installation ("/R") as the registry and system.ini see it.
+#    other instance, and the installation ("/R") as the registry and system.ini see it;
+#  - an OpenGL context through WGL, on a window and on a child window.
 # Runs in a fresh Wine prefix in a temporary folder, removed at the end.
 # Skipped (exit 0, with a message) only when Wine cannot run at all here.
 #   bash scripts/test-windows.sh
@@ -81,6 +82,7 @@ matchs=(
     "--seed 99 --team1 3 --team2 3 --minutes 3 --sound 0"
 )
 mkdir -p "$work/matchs"
+ralentis=0
 cd "$work/matchs"
 for i in "${!matchs[@]}"; do
     t=$SECONDS
@@ -95,6 +97,7 @@ for i in "${!matchs[@]}"; do
     if [ -e "linux-$i.txt" ] || [ -e "windows-$i.txt" ]; then
         if cmp -s "linux-$i.txt" "windows-$i.txt"; then
             replay="replay identical, $(wc -c < "linux-$i.txt") bytes"
+            ralentis=$((ralentis + 1))
         else
             echec "${matchs[$i]}: replay files differ"
             cmp "linux-$i.txt" "windows-$i.txt" >&2 || true
@@ -105,6 +108,8 @@ for i in "${!matchs[@]}"; do
     fi
     echo "test-windows: ${matchs[$i]}: $score; $replay ($((SECONDS - t)) s)"
 done
+
+[ "$ralentis" -gt 0 ] || echo "test-windows: note: no goal in any match, so no replay file was compared"
 
 # A series over threads, tabulated.
 t=$SECONDS
@@ -126,6 +131,15 @@ if win "$windows/tests/windows/gazonne-systeme-test.exe" verifie > "$work/system
 else
     echec "services:"
     grep -v '^ok ' "$work/systeme.txt" >&2
+fi
+
+# An OpenGL context through WGL on a window and on a child window, read back.
+t=$SECONDS
+if win "$windows/tests/windows/gazonne-wgl-test.exe" > "$work/wgl.txt"; then
+    echo "test-windows: WGL: $(sed -n 's/^ *top-level: GL //p' "$work/wgl.txt"); $(tail -1 "$work/wgl.txt") ($((SECONDS - t)) s)"
+else
+    echec "WGL:"
+    grep -v '^ok ' "$work/wgl.txt" >&2
 fi
 
 # The installation as "/R" does it, run from a folder of its own under another file name.
