@@ -149,6 +149,9 @@ TEST_F(OrvinPorteur, EscapeNearTheTouchlineAndShotLineDefaults) {
     Place(T[4], 200, -225);
     Place(O[4], 230, -215);
     EXPECT_EQ(Orvin::Echappee(C, 4, 80), -1);
+    // away from it, with no opponent beside any line, the first heading tried wins
+    Place(T[4], 200, -100);
+    EXPECT_EQ(Orvin::Echappee(C, 4, 80), 70);
     // away from the touchline the same kind of answer stands: the line 70 down
     // passes 92 from the nearest opponent beside it, every other line closer
     Place(T[4], 200, -100);
