@@ -103,3 +103,24 @@ TEST(OrvinMatch, TheSameSeedReplaysTheSameMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both teams playing "Orvin" share its variables: the pass follow-up runs in
+// both teams' decisions, so the same shirt number on both sides runs at the
+// ball and the counter advances twice per tick.
+TEST(OrvinMatch, BothTeamsShareThePassFollowUp) {
+    TMatch m = MatchOrvin(3);
+    m.Balle = TBalle{320, 50, 0, 0};  // nobody near it
+    TModuleOrvin& v = m.Modules.Orvin;
+    v.Receveur = 3;
+    v.CompteurPasse = 0;
+    CalculDeplacements(m);
+    EXPECT_EQ(v.Receveur, 3);
+    EXPECT_EQ(v.CompteurPasse, 2);
+    // each player 3 stands at (120, -100) in his own frame, the ball at (320, 190)
+    EXPECT_EQ(m.Equipes[1][3].Direction, 55);
+    EXPECT_EQ(m.Equipes[2][3].Direction, 55);
+}
+
+}  // namespace
