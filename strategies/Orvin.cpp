@@ -31,7 +31,7 @@ double Distance(TZone p, TZone q) { return LibDistance(p.X, p.Y, q.X, q.Y); }
 double DistanceBalleReelle(const TMatch& m, const TJoueur& j) { return LibDistance(j.X, j.Y, m.Balle.X, m.Balle.Y); }
 
 TZone Decale(TZone p, int rayon, int angle) {
-    return {p.X + Arrondi(rayon * LibCosDegres(angle)), p.Y + Arrondi(rayon * LibSinDegres(angle))};
+    return {p.X + Arrondi(rayon * LibCosDegresEntier(angle)), p.Y + Arrondi(rayon * LibSinDegresEntier(angle))};
 }
 
 // The freest of the eight points at the given radius around player i; his own spot if none scores.
@@ -124,7 +124,7 @@ void Degagement(TContexte& c) {
     const TZone balle = PointBalle(c.M);
     const int portee = c.M.DistancesFrappe[NombreForces];
     auto libre = [&](int a) {
-        TZone q{Arrondi(b.X + portee * LibCosDegres(a)), Arrondi(b.Y + portee * LibSinDegres(a))};
+        TZone q{Arrondi(b.X + portee * LibCosDegresEntier(a)), Arrondi(b.Y + portee * LibSinDegresEntier(a))};
         return PasseLibre(c, balle, q);
     };
     if (b.Y > 0) {
@@ -169,8 +169,8 @@ void Gardien(TContexte& c) {
     const int centre = c.M.Terrain.ButCentre;
     k.AngleFrappe = k.Y > 0 ? 80 : -80;
     int g = Cap(0, centre, b.X, b.Y);
-    double gx = 60 * LibCosDegres(g);
-    double gy = centre + 60 * LibSinDegres(g);
+    double gx = 60 * LibCosDegresEntier(g);
+    double gy = centre + 60 * LibSinDegresEntier(g);
     k.Direction = AngleVers(k.X, k.Y, Arrondi(gx), Arrondi(gy));
     k.Vitesse = LibMin(Arrondi(LibDistance(k.X, k.Y, gx, gy)), 8);
     if (BalleProche(c.M, k.X, k.Y)) {

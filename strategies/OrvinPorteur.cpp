@@ -171,7 +171,7 @@ std::int32_t Echappee(const TContexte& c, int n, int r) {
     std::int32_t meilleur = 0;
     for (int k = 7; k >= 0; --k) {
         for (int s : {10 * k, -10 * k}) {
-            TZone q{Arrondi(p.X + r * LibCosDegres(s)), Arrondi(p.Y + r * LibSinDegres(s))};
+            TZone q{Arrondi(p.X + r * LibCosDegresEntier(s)), Arrondi(p.Y + r * LibSinDegresEntier(s))};
             std::int32_t m = EcartLigne(c, Position(p), q);
             if (m > meilleur) {
                 meilleur = m;
@@ -188,12 +188,12 @@ bool Crochet(TContexte& c, int n, int k) {
     const TBalle& b = c.M.Balle;
     const TZone balle = PointBalle(c.M);
     std::int32_t s = Arrondi(LibDistance(c.O[k].X, c.O[k].Y, balle.X, balle.Y)) + 5;
-    TZone suivant{p.X + Arrondi(p.Vitesse * LibCosDegres(p.Direction)),
-                  p.Y + Arrondi(p.Vitesse * LibSinDegres(p.Direction))};
+    TZone suivant{p.X + Arrondi(p.Vitesse * LibCosDegresEntier(p.Direction)),
+                  p.Y + Arrondi(p.Vitesse * LibSinDegresEntier(p.Direction))};
     bool trouve = false;
     TZone choisi{};
     for (int a = -180; a <= 160; a += 20) {
-        TZone q{suivant.X + Arrondi(14 * LibCosDegres(a)), suivant.Y + Arrondi(14 * LibSinDegres(a))};
+        TZone q{suivant.X + Arrondi(14 * LibCosDegresEntier(a)), suivant.Y + Arrondi(14 * LibSinDegresEntier(a))};
         std::int32_t h = DistanceAdversaire(c, q);
         if (h > s + 2) {
             trouve = true;
