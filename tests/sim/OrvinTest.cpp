@@ -239,6 +239,51 @@ TEST_F(OrvinTest, NearestPartnerBeyondForty) {
     EXPECT_EQ(Orvin::PartenaireProche(C, 6), 6);  // nobody beyond 40
 }
 
+// ---- Behaviours ----
+
+TEST_F(OrvinTest, ShadowsTheDeepestOpponent) {
+    Place(T[2], 100, 0);
+    Orvin::SurveilleAttaquant(C, 2);
+    EXPECT_EQ(T[2].Direction, 20);  // (520, 150): the first of the five at x = 520
+    Place(O[1], 640, 100);
+    for (int j = 2; j <= 6; ++j) O[j].X = 640;
+    Orvin::SurveilleAttaquant(C, 2);
+    EXPECT_EQ(T[2].Direction, 10);  // nobody below 640: the first opponent
+}
+
+TEST_F(OrvinTest, CoversTheAxisFromGoalToBall) {
+    Place(T[5], 50, 0);
+    Balle(300, 60);
+    Orvin::CouvreAxe(C, 5, 130);  // (130, 26)
+    EXPECT_EQ(T[5].Direction, 18);
+    Balle(0.4, 30);
+    Orvin::CouvreAxe(C, 5, 130);  // ball on the goal line: (0, 0)
+    EXPECT_EQ(T[5].Direction, 180);
+}
+
+TEST_F(OrvinTest, InterceptsWhereTheBallWillBe) {
+    // 80 away: ten ticks ahead; the ball's VY is in the world's sense
+    Place(T[3], 100, 0);
+    Balle(180, 0, -10, 5);
+    Orvin::Intercepte(C, 3);
+    EXPECT_EQ(T[3].Direction, 295);  // towards (114.87, -32.57)
+}
+
+TEST_F(OrvinTest, MarkersTakeTheOpponentsNearestTheGoalInTurn) {
+    Place(O[2], 100, 40);
+    Place(O[3], 200, -30);
+    Place(T[4], 300, 200);
+    Place(T[5], 150, -100);
+    Orvin::Marque(C, 4);
+    // 20 in front of (100, 40) is (81, 33); the lane there passes by him, so 30 nearer the middle
+    EXPECT_EQ(T[4].Direction, 222);
+    EXPECT_TRUE(M.Modules.Orvin.AdversaireMarque[2]);
+    Orvin::Marque(C, 5);
+    // 20 in front of (200, -30) is (180, -27), beyond 150 from goal: halved towards zero, (90, -13)
+    EXPECT_EQ(T[5].Direction, 125);
+    EXPECT_TRUE(M.Modules.Orvin.AdversaireMarque[3]);
+}
+
 // ---- Pass follow-up ----
 
 TEST_F(OrvinTest, ReceiverRunsAtTheBallUntilReachedOrTwentyFiveTicks) {
