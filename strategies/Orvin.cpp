@@ -186,6 +186,7 @@ void Gardien(TContexte& c) {
 
 namespace {
 
+// Ball in our half: chaser and defensive points, or support and marking around our carrier.
 void RoleCampPropre(TContexte& c, int i, int chasseur) {
     TModuleOrvin& v = c.V;
     if (v.EtatBalle == 0 || v.EtatBalle == 2) {
@@ -207,6 +208,7 @@ void RoleCampPropre(TContexte& c, int i, int chasseur) {
     }
 }
 
+// Ball in their half: chaser and zones, or runs, calls and cover around our carrier.
 void RoleCampAdverse(TContexte& c, int i, int chasseur) {
     TModuleOrvin& v = c.V;
     if (v.EtatBalle == 0 || v.EtatBalle == 2) {
