@@ -385,6 +385,16 @@ TEST_F(Ecran, LimiteDImagesEtModeManuel) {
     EXPECT_EQ(etat["Affichage"], "800x600x16");
 }
 
+TEST_F(Ecran, LaPartieFinitALHeure) {
+    // One minute of synthetic clock is 3000 frames of 20 ms: the end test stops the run there.
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", "3", "--minutes", "1", "--frames", "5000"}, {"GAZONNE_ATTENTES_COURTES=1"});
+    ASSERT_TRUE(p.Attend(120000));
+    EXPECT_EQ(p.Code, 0);
+    EXPECT_EQ(Etat()["Images"], "3000");
+    EXPECT_EQ(Etat()["DemandeArret"], "0");
+}
+
 TEST_F(Ecran, ModeDAffichageRefuseUnMessageEtLaFin) {
     EcritFichier(Bac.Donnees() / "Gazonne.ini", "[ECRAN]\nPILOTEAUTO=0\nLARGEUR=20000\nHAUTEUR=15000\n");
     TProcessus p;
@@ -454,7 +464,7 @@ TEST_F(Ecran, SonsJouesSelonJouerSon) {
     }
 }
 
-TEST_F(Ecran, SonAbsentSautéSansBruit) {
+TEST_F(Ecran, SonAbsentSauteSansBruit) {
     EcritWav(Bac.Donnees() / "SONS" / "foule.Wav", 3000, 0.1);  // the only wave: the others are missing
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", "5", "--frames", "2000"}, {"GAZONNE_ATTENTES_COURTES=1"});
