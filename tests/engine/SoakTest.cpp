@@ -1,6 +1,7 @@
 // Seeded matches of every pairing, a full match each (shorter in sanitised
 // builds), with the match's invariants checked after every frame.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -56,7 +57,7 @@ TEST_P(Soak, FullMatchKeepsTheInvariants) {
     mo.Match.Strategie[1] = a.S1;
     mo.Match.Strategie[2] = a.S2;
     auto dossier = std::filesystem::temp_directory_path() /
-                   ("gazonne-soak-" + std::to_string(a.S1) + std::to_string(a.S2));
+                   ("gazonne-soak-" + std::to_string(::getpid()) + "-" + std::to_string(a.S1) + std::to_string(a.S2));
     std::filesystem::create_directories(dossier);
     mo.FichierRalenti = (dossier / "Ralenti.txt").string();
     JoueMatch(mo, 0);
