@@ -1,0 +1,843 @@
+// The drawing surface: SDL window, OpenGL 3.3 core context, the scene renderer
+// (one shader per render quality, static buffers per mesh, planar shadows
+// through a projection matrix and the stencil), and the 2D canvas drawn over it.
+#include "presentation/platform/Surface.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+#include <png.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+
+#include "presentation/platform/Polices.h"
+
+namespace {
+
+// ---------------------------------------------------------------- shaders
+
+const char* const SourceSommetsMaillage = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormale;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aCouleur;
+uniform mat4 uModele;
+uniform mat4 uVueProjection;
+uniform vec3 uAmbiante;
+uniform vec3 uLumiere;
+uniform vec3 uPositionLumiere;
+out vec3 vPosition;
+out vec3 vNormale;
+out vec2 vUv;
+out vec4 vCouleur;
+void main() {
+    vec4 p = uModele * vec4(aPosition, 1.0);
+    vPosition = p.xyz;
+    vNormale = mat3(uModele) * aNormale;
+    vUv = aUv;
+#ifdef GOURAUD
+    vec3 n = normalize(vNormale);
+    vec3 l = normalize(uPositionLumiere - p.xyz);
+    vCouleur = vec4(aCouleur.rgb * min(uAmbiante + uLumiere * max(dot(n, l), 0.0), vec3(1.0)), aCouleur.a);
+#else
+    vCouleur = aCouleur;
+#endif
+    gl_Position = uVueProjection * p;
+}
+)";
+
+const char* const SourcePixelsMaillage = R"(
+in vec3 vPosition;
+in vec3 vNormale;
+in vec2 vUv;
+in vec4 vCouleur;
+uniform sampler2D uTexture;
+uniform vec3 uAmbiante;
+uniform vec3 uLumiere;
+uniform vec3 uPositionLumiere;
+uniform vec3 uOeil;
+out vec4 fCouleur;
+void main() {
+    vec4 c = vCouleur;
+#if defined(PLAT) || defined(PHONG)
+    vec3 n = normalize(vNormale);
+#ifdef PLAT
+    // One normal per face: the plane of the triangle, turned to the side of the vertex normals.
+    vec3 f = normalize(cross(dFdx(vPosition), dFdy(vPosition)));
+    n = dot(f, n) < 0.0 ? -f : f;
+#endif
+    vec3 l = normalize(uPositionLumiere - vPosition);
+    float d = max(dot(n, l), 0.0);
+    c.rgb = c.rgb * min(uAmbiante + uLumiere * d, vec3(1.0));
+#ifdef PHONG
+    // A highlight: what Gouraud shading at the vertices cannot show.
+    vec3 v = normalize(uOeil - vPosition);
+    float s = d > 0.0 ? pow(max(dot(normalize(l + v), n), 0.0), 12.0) : 0.0;
+    c.rgb += uLumiere * 0.8 * s;
+#endif
+#endif
+    fCouleur = c * texture(uTexture, vUv);
+}
+)";
+
+const char* const SourceSommetsOmbre = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModele;
+uniform mat4 uVueProjection;
+uniform mat4 uOmbre;
+void main() { gl_Position = uVueProjection * uOmbre * uModele * vec4(aPosition, 1.0); }
+)";
+
+const char* const SourcePixelsOmbre = R"(
+out vec4 fCouleur;
+void main() { fCouleur = vec4(0.0, 0.0, 0.0, 0.45); }
+)";
+
+// 2D: pixel coordinates, optional texture alpha, one colour.
+const char* const SourceSommets2D = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uTailleEcran;
+uniform float uProfondeur;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    vec2 p = aPosition / uTailleEcran * 2.0 - 1.0;
+    gl_Position = vec4(p.x, -p.y, uProfondeur, 1.0);
+}
+)";
+
+const char* const SourcePixels2D = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uCouleur;
+uniform int uMode;  // 0 plain colour, 1 text (texture alpha), 2 picture
+out vec4 fCouleur;
+void main() {
+    if (uMode == 1) fCouleur = vec4(uCouleur.rgb, uCouleur.a * texture(uTexture, vUv).a);
+    else if (uMode == 2) fCouleur = texture(uTexture, vUv);
+    else fCouleur = uCouleur;
+}
+)";
+
+struct TUniformes {
+    GLint Modele = -1, VueProjection = -1, Ambiante = -1, Lumiere = -1, PositionLumiere = -1, Oeil = -1,
+          Texture = -1, Ombre = -1, TailleEcran = -1, Couleur = -1, Mode = -1, Profondeur = -1;
+};
+
+struct TProgramme {
+    GLuint Id = 0;
+    TUniformes U;
+};
+
+struct TTexteRendu {
+    GLuint Texture = 0;
+    int Largeur = 0;
+    int Hauteur = 0;
+    std::uint64_t DerniereImage = 0;
+};
+
+constexpr std::array<int, 5> Qualites = {QualiteFilDeFer, QualitePlatSansLumiere, QualitePlat, QualiteGouraud,
+                                         QualitePhong};
+
+struct TRendu {
+    std::array<TProgramme, 5> Maillage;  // by position in Qualites
+    TProgramme Ombre;
+    TProgramme Plan;
+    GLuint Vao2D = 0, Vbo2D = 0;
+    GLuint TextureBlanche = 0;
+    std::unordered_map<std::string, TTexteRendu> Textes;  // rasterised strings, kept while used
+    std::uint64_t NumeroImage = 0;
+    TStatistiquesRendu Statistiques;
+};
+
+TRendu& Rendu(TSurface& s) { return *static_cast<TRendu*>(s.Interne); }
+
+bool CompileEtage(GLenum genre, const std::string& source, GLuint& id, std::string* erreur) {
+    id = glCreateShader(genre);
+    const char* texte = source.c_str();
+    glShaderSource(id, 1, &texte, nullptr);
+    glCompileShader(id);
+    GLint ok = 0;
+    glGetShaderiv(id, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char journal[2048] = {};
+        glGetShaderInfoLog(id, sizeof journal, nullptr, journal);
+        if (erreur != nullptr) *erreur = std::string("shader: ") + journal;
+        glDeleteShader(id);
+        id = 0;
+        return false;
+    }
+    return true;
+}
+
+bool CreeProgramme(TProgramme& p, const std::string& definitions, const char* sommets, const char* pixels,
+                   std::string* erreur) {
+    std::string entete = "#version 330 core\n" + definitions;
+    GLuint vs = 0, fs = 0;
+    if (!CompileEtage(GL_VERTEX_SHADER, entete + sommets, vs, erreur)) return false;
+    if (!CompileEtage(GL_FRAGMENT_SHADER, entete + pixels, fs, erreur)) {
+        glDeleteShader(vs);
+        return false;
+    }
+    p.Id = glCreateProgram();
+    glAttachShader(p.Id, vs);
+    glAttachShader(p.Id, fs);
+    glLinkProgram(p.Id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p.Id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char journal[2048] = {};
+        glGetProgramInfoLog(p.Id, sizeof journal, nullptr, journal);
+        if (erreur != nullptr) *erreur = std::string("program: ") + journal;
+        return false;
+    }
+    auto u = [&](const char* nom) { return glGetUniformLocation(p.Id, nom); };
+    p.U = {u("uModele"),  u("uVueProjection"), u("uAmbiante"), u("uLumiere"),    u("uPositionLumiere"), u("uOeil"),
+           u("uTexture"), u("uOmbre"),         u("uTailleEcran"), u("uCouleur"), u("uMode"), u("uProfondeur")};
+    return true;
+}
+
+const char* DefinitionsQualite(int qualite) {
+    switch (qualite) {
+        case QualitePlat: return "#define PLAT\n";
+        case QualiteGouraud: return "#define GOURAUD\n";
+        case QualitePhong: return "#define PHONG\n";
+        default: return "";
+    }
+}
+
+int IndexQualite(int qualite) {
+    for (std::size_t i = 0; i < Qualites.size(); ++i)
+        if (Qualites[i] == qualite) return static_cast<int>(i);
+    return 3;  // anything else draws as Gouraud
+}
+
+bool CreeRendu(TSurface& s, std::string* erreur) {
+    auto* r = new TRendu;
+    s.Interne = r;
+    for (std::size_t i = 0; i < Qualites.size(); ++i)
+        if (!CreeProgramme(r->Maillage[i], DefinitionsQualite(Qualites[i]), SourceSommetsMaillage,
+                           SourcePixelsMaillage, erreur))
+            return false;
+    if (!CreeProgramme(r->Ombre, "", SourceSommetsOmbre, SourcePixelsOmbre, erreur)) return false;
+    if (!CreeProgramme(r->Plan, "", SourceSommets2D, SourcePixels2D, erreur)) return false;
+
+    glGenVertexArrays(1, &r->Vao2D);
+    glGenBuffers(1, &r->Vbo2D);
+    glBindVertexArray(r->Vao2D);
+    glBindBuffer(GL_ARRAY_BUFFER, r->Vbo2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, reinterpret_cast<void*>(sizeof(float) * 2));
+    glBindVertexArray(0);
+
+    const std::uint8_t blanc[4] = {255, 255, 255, 255};
+    glGenTextures(1, &r->TextureBlanche);
+    glBindTexture(GL_TEXTURE_2D, r->TextureBlanche);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, blanc);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+void LibereMaillage(TMaillage& m) {
+    if (m.Vao != 0) glDeleteVertexArrays(1, &m.Vao);
+    if (m.Vbo != 0) glDeleteBuffers(1, &m.Vbo);
+    if (m.Ibo != 0) glDeleteBuffers(1, &m.Ibo);
+    m.Vao = m.Vbo = m.Ibo = 0;
+    m.Modifie = true;
+}
+
+void DetruitRendu(TSurface& s) {
+    if (s.Interne == nullptr) return;
+    TRendu& r = Rendu(s);
+    for (TMaillage& m : s.Scene.Maillages) LibereMaillage(m);
+    for (TTexture& t : s.Scene.Textures)
+        if (t.Gl != 0) {
+            glDeleteTextures(1, &t.Gl);
+            t.Gl = 0;
+        }
+    for (auto& [cle, t] : r.Textes) glDeleteTextures(1, &t.Texture);
+    for (TProgramme& p : r.Maillage) glDeleteProgram(p.Id);
+    glDeleteProgram(r.Ombre.Id);
+    glDeleteProgram(r.Plan.Id);
+    glDeleteVertexArrays(1, &r.Vao2D);
+    glDeleteBuffers(1, &r.Vbo2D);
+    glDeleteTextures(1, &r.TextureBlanche);
+    delete &r;
+    s.Interne = nullptr;
+}
+
+// ---------------------------------------------------------------- uploads
+
+void EnvoieTexture(TTexture& t) {
+    if (t.Gl != 0 || t.Pixels.empty()) return;
+    glGenTextures(1, &t.Gl);
+    glBindTexture(GL_TEXTURE_2D, t.Gl);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Largeur, t.Hauteur, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+// Vertices with the builder's scale and colour applied, into static buffers.
+void EnvoieMaillage(TMaillage& m) {
+    if (!m.Modifie) return;
+    m.Modifie = false;
+    if (m.Vide()) return;
+    std::vector<TSommet> sommets = m.Sommets;
+    const float e[3] = {m.Echelle.X, m.Echelle.Y, m.Echelle.Z};
+    for (TSommet& s : sommets) {
+        TVecteur n{};
+        for (int k = 0; k < 3; ++k) {
+            s.Position[k] *= e[k];
+            (&n.X)[k] = e[k] != 0 ? s.Normale[k] / e[k] : 0;
+        }
+        n = Normalise(n);
+        s.Normale[0] = n.X;
+        s.Normale[1] = n.Y;
+        s.Normale[2] = n.Z;
+        if (m.CouleurImposee) {
+            s.Couleur[0] = m.Couleur.R;
+            s.Couleur[1] = m.Couleur.G;
+            s.Couleur[2] = m.Couleur.B;
+            s.Couleur[3] = 1;
+        }
+    }
+    if (m.Vao == 0) {
+        glGenVertexArrays(1, &m.Vao);
+        glGenBuffers(1, &m.Vbo);
+        glGenBuffers(1, &m.Ibo);
+    }
+    glBindVertexArray(m.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.Vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sommets.size() * sizeof(TSommet)), sommets.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.Ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.Indices.size() * sizeof(std::uint32_t)),
+                 m.Indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TSommet), reinterpret_cast<void*>(offsetof(TSommet, Position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(TSommet), reinterpret_cast<void*>(offsetof(TSommet, Normale)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(TSommet), reinterpret_cast<void*>(offsetof(TSommet, Uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(TSommet), reinterpret_cast<void*>(offsetof(TSommet, Couleur)));
+    glBindVertexArray(0);
+}
+
+// ---------------------------------------------------------------- matrices
+
+glm::vec3 Vec(TVecteur v) { return {v.X, v.Y, v.Z}; }
+
+// Frame to scene: columns x, y, z and the position.
+glm::mat4 MatriceRepere(const TRepere& r) {
+    glm::vec3 z = glm::normalize(Vec(r.Direction));
+    glm::vec3 y = Vec(r.Haut);
+    glm::vec3 x = glm::normalize(glm::cross(y, z));
+    y = glm::cross(z, x);
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(x, 0);
+    m[1] = glm::vec4(y, 0);
+    m[2] = glm::vec4(z, 0);
+    m[3] = glm::vec4(Vec(r.Position), 1);
+    return m;
+}
+
+// Flattens points onto the plane y = h along rays from the point light l.
+glm::mat4 MatriceOmbre(glm::vec3 l, float h) {
+    glm::vec4 plan(0, 1, 0, -h);
+    glm::vec4 lumiere(l, 1);
+    float d = glm::dot(plan, lumiere);
+    glm::mat4 m(0.0f);
+    for (int colonne = 0; colonne < 4; ++colonne)
+        for (int ligne = 0; ligne < 4; ++ligne)
+            m[colonne][ligne] = (colonne == ligne ? d : 0.0f) - lumiere[ligne] * plan[colonne];
+    return m;
+}
+
+// Two triangles for a rectangle, appended to a vertex list (x, y, u, v).
+void Quad2D(std::vector<float>& v, float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2) {
+    v.insert(v.end(), {x1, y1, u1, v1, x2, y1, u2, v1, x2, y2, u2, v2, x1, y1, u1, v1, x2, y2, u2, v2, x1, y2, u1, v2});
+}
+
+// A thick segment as two triangles.
+void Segment2D(std::vector<float>& v, float x1, float y1, float x2, float y2, float epaisseur) {
+    float dx = x2 - x1, dy = y2 - y1;
+    float l = std::sqrt(dx * dx + dy * dy);
+    float nx = 0, ny = 0;
+    if (l > 0) {
+        nx = -dy / l * epaisseur / 2;
+        ny = dx / l * epaisseur / 2;
+    } else {
+        nx = epaisseur / 2;
+    }
+    v.insert(v.end(), {x1 + nx, y1 + ny, 0, 0, x2 + nx, y2 + ny, 0, 0, x2 - nx, y2 - ny, 0, 0,
+                       x1 + nx, y1 + ny, 0, 0, x2 - nx, y2 - ny, 0, 0, x1 - nx, y1 - ny, 0, 0});
+}
+
+// Sends a whole vertex list in fresh storage: never waits for draws still using the old one.
+void Envoie2D(TRendu& r, const std::vector<float>& v) {
+    glBindBuffer(GL_ARRAY_BUFFER, r.Vbo2D);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+}
+
+std::string CleTexte(const TPolice& p, const std::string& texte) {
+    return p.Nom + '\x1f' + std::to_string(p.Points) + '\x1f' + std::to_string(p.Style) + '\x1f' + texte;
+}
+
+// The string's texture, rasterised once and reused while it is drawn.
+const TTexteRendu* TexteRendu(TRendu& r, const TPolice& police, const std::string& texte) {
+    if (texte.empty()) return nullptr;
+    std::string cle = CleTexte(police, texte);
+    auto trouve = r.Textes.find(cle);
+    if (trouve != r.Textes.end()) {
+        trouve->second.DerniereImage = r.NumeroImage;
+        return &trouve->second;
+    }
+    TTF_Font* f = OuvrePolice(police);
+    if (f == nullptr) return nullptr;
+    ++r.Statistiques.TextesRasterises;
+    SDL_Surface* brute = TTF_RenderUTF8_Blended(f, texte.c_str(), SDL_Color{255, 255, 255, 255});
+    if (brute == nullptr) return nullptr;
+    SDL_Surface* rvba = SDL_ConvertSurfaceFormat(brute, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(brute);
+    if (rvba == nullptr) return nullptr;
+    TTexteRendu t;
+    t.Largeur = rvba->w;
+    t.Hauteur = rvba->h;
+    t.DerniereImage = r.NumeroImage;
+    glGenTextures(1, &t.Texture);
+    glBindTexture(GL_TEXTURE_2D, t.Texture);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rvba->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rvba->w, rvba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rvba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SDL_FreeSurface(rvba);
+    return &(r.Textes[cle] = t);
+}
+
+// Strings not drawn for a few seconds give their texture back.
+void OublieTextesAnciens(TRendu& r) {
+    for (auto it = r.Textes.begin(); it != r.Textes.end();) {
+        if (r.NumeroImage - it->second.DerniereImage > 300) {
+            glDeleteTextures(1, &it->second.Texture);
+            it = r.Textes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ActualiseTaille(TSurface& s) {
+    if (s.Fenetre != nullptr) SDL_GL_GetDrawableSize(s.Fenetre, &s.Largeur, &s.Hauteur);
+}
+
+std::string DescriptionPilote(const std::string& nom) {
+    if (nom == "x11") return "X Window System";
+    if (nom == "wayland") return "Wayland";
+    if (nom == "KMSDRM") return "Linux KMS/DRM (console)";
+    if (nom == "offscreen") return "Offscreen (no window)";
+    if (nom == "dummy") return "Dummy (no picture)";
+    if (nom == "evdev") return "Linux evdev";
+    if (nom == "windows") return "Windows";
+    return nom;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- public
+
+std::vector<TPiloteAffichage> ListePilotes() {
+    std::vector<TPiloteAffichage> liste;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* nom = SDL_GetVideoDriver(i);
+        if (nom != nullptr) liste.push_back({DescriptionPilote(nom), nom});
+    }
+    return liste;
+}
+
+std::vector<TModeAffichage> ListeModes(int ecran) {
+    std::vector<TModeAffichage> modes;
+    bool initialise = SDL_WasInit(SDL_INIT_VIDEO) == 0;
+    if (initialise && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return modes;
+    int n = SDL_GetNumDisplayModes(ecran);
+    for (int i = 0; i < n; ++i) {
+        SDL_DisplayMode m{};
+        if (SDL_GetDisplayMode(ecran, i, &m) == 0)
+            modes.push_back({m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format))});
+    }
+    if (initialise) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return modes;
+}
+
+bool InitialiseSurface(TSurface& s, std::string* erreur) {
+    auto echec = [&](const std::string& message) {
+        if (erreur != nullptr) *erreur = message;
+        FinaliseSurface(s);
+        return false;
+    };
+    if (s.Initialisee) return true;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        if (!s.Options.Pilote.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, s.Options.Pilote.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return echec(std::string("video: ") + SDL_GetError());
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    if (s.Options.FenetreExistante != nullptr) {
+        s.Fenetre = s.Options.FenetreExistante;
+        s.FenetreAnous = false;
+    } else if (s.Options.FenetreEtrangere != 0) {
+        SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+        s.Fenetre = SDL_CreateWindowFrom(reinterpret_cast<const void*>(s.Options.FenetreEtrangere));
+        s.FenetreAnous = s.Fenetre != nullptr;
+    } else {
+        Uint32 drapeaux = SDL_WINDOW_OPENGL | (s.Options.Visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+        if (s.Options.PleinEcran) drapeaux |= SDL_WINDOW_FULLSCREEN;
+        s.Fenetre = SDL_CreateWindow(s.Options.Titre.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     s.Options.Largeur, s.Options.Hauteur, drapeaux);
+        s.FenetreAnous = s.Fenetre != nullptr;
+        if (s.Fenetre != nullptr && s.Options.PleinEcran) {
+            SDL_DisplayMode voulu{SDL_PIXELFORMAT_UNKNOWN, s.Options.Largeur, s.Options.Hauteur, 0, nullptr};
+            SDL_DisplayMode proche{};
+            int ecran = SDL_GetWindowDisplayIndex(s.Fenetre);
+            if (SDL_GetClosestDisplayMode(ecran < 0 ? 0 : ecran, &voulu, &proche) == nullptr ||
+                SDL_SetWindowDisplayMode(s.Fenetre, &proche) != 0)
+                return echec("display mode " + std::to_string(s.Options.Largeur) + "x" +
+                             std::to_string(s.Options.Hauteur) + " unusable: " + SDL_GetError());
+        }
+    }
+    if (s.Fenetre == nullptr) return echec(std::string("window: ") + SDL_GetError());
+    s.ContexteGL = SDL_GL_CreateContext(s.Fenetre);
+    if (s.ContexteGL == nullptr) return echec(std::string("OpenGL 3.3: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(s.Fenetre, static_cast<SDL_GLContext>(s.ContexteGL));
+    ActualiseTaille(s);
+    DefinitSyncVerticale(s, s.Options.AttenteVBL);
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) return echec(std::string("fonts: ") + TTF_GetError());
+    std::string message;
+    if (!CreeRendu(s, &message)) return echec(message);
+    s.Initialisee = true;
+    if (s.SurInitialisation != nullptr) s.SurInitialisation(s.Contexte, s);
+    return true;
+}
+
+void FinaliseSurface(TSurface& s) {
+    if (s.Initialisee && s.SurFinalisation != nullptr) s.SurFinalisation(s.Contexte, s);
+    s.Initialisee = false;
+    if (s.ContexteGL != nullptr) {
+        SDL_GL_MakeCurrent(s.Fenetre, static_cast<SDL_GLContext>(s.ContexteGL));
+        DetruitRendu(s);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(s.ContexteGL));
+        s.ContexteGL = nullptr;
+    } else {
+        delete static_cast<TRendu*>(s.Interne);
+        s.Interne = nullptr;
+    }
+    s.Scene.Vide();
+    VideCanevas(s.FondEcran);
+    if (s.Fenetre != nullptr && s.FenetreAnous) SDL_DestroyWindow(s.Fenetre);
+    s.Fenetre = nullptr;
+    s.FenetreAnous = false;
+}
+
+void VideScene(TSurface& s) {
+    if (s.ContexteGL != nullptr) {
+        SDL_GL_MakeCurrent(s.Fenetre, static_cast<SDL_GLContext>(s.ContexteGL));
+        for (TMaillage& m : s.Scene.Maillages) LibereMaillage(m);
+        for (TTexture& t : s.Scene.Textures)
+            if (t.Gl != 0) glDeleteTextures(1, &t.Gl);
+    }
+    s.Scene.Vide();
+}
+
+bool DefinitSyncVerticale(TSurface& s, bool active) {
+    s.Options.AttenteVBL = active;
+    // A driver without vertical sync (Xvfb) refuses: that is "off", not an error.
+    s.SyncVerticale = SDL_GL_SetSwapInterval(active ? 1 : 0) == 0 && active;
+    return s.SyncVerticale;
+}
+
+void RemplirFond(TSurface& s, TCouleur couleur) { s.CouleurRemplissage = couleur; }
+
+void EtapeRendu(TSurface& s) {
+    if (!s.Initialisee) return;
+    TRendu& r = Rendu(s);
+    TScene& sc = s.Scene;
+    ActualiseTaille(s);
+    glViewport(0, 0, s.Largeur, s.Hauteur);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(s.CouleurRemplissage.R / 255.0f, s.CouleurRemplissage.G / 255.0f, s.CouleurRemplissage.B / 255.0f, 1);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    r.Statistiques.AppelsDessin = 0;
+
+    float aspect = s.Hauteur > 0 ? static_cast<float>(s.Largeur) / static_cast<float>(s.Hauteur) : 1.0f;
+    glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(sc.ChampVertical), aspect, sc.PlanProche, sc.PlanLointain);
+    glm::mat4 vue = glm::inverse(MatriceRepere(sc.Camera));
+    glm::mat4 vp = projection * vue;
+    glm::vec3 lumiere = sc.RepereLumiere != nullptr ? Vec(sc.RepereLumiere->Position) : glm::vec3(0, 1000, 0);
+    glm::vec3 couleurLumiere = sc.AvecLumierePonctuelle
+                                   ? glm::vec3(sc.CouleurPonctuelle.R, sc.CouleurPonctuelle.G, sc.CouleurPonctuelle.B)
+                                   : glm::vec3(0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
+    for (TTexture& t : sc.Textures) EnvoieTexture(t);
+    for (TMaillage& m : sc.Maillages) EnvoieMaillage(m);
+
+    // The meshes, one shader per quality. Clockwise faces are the front ones
+    // (left-handed scene); the backs of closed models are not drawn.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    for (std::size_t q = 0; q < Qualites.size(); ++q) {
+        const TProgramme& p = r.Maillage[q];
+        bool programmeChoisi = false;
+        for (const TRepere& repere : sc.Reperes) {
+            glm::mat4 modele;
+            bool modeleCalcule = false;
+            for (const TVisuel& v : repere.Visuels) {
+                if (v.Ombre || v.Maillage == nullptr || v.Maillage->Vide() ||
+                    IndexQualite(v.Maillage->Qualite) != static_cast<int>(q))
+                    continue;
+                if (!programmeChoisi) {
+                    programmeChoisi = true;
+                    glUseProgram(p.Id);
+                    glUniformMatrix4fv(p.U.VueProjection, 1, GL_FALSE, glm::value_ptr(vp));
+                    glUniform3f(p.U.Ambiante, sc.Ambiante.R, sc.Ambiante.G, sc.Ambiante.B);
+                    glUniform3fv(p.U.Lumiere, 1, glm::value_ptr(couleurLumiere));
+                    glUniform3fv(p.U.PositionLumiere, 1, glm::value_ptr(lumiere));
+                    glUniform3f(p.U.Oeil, sc.Camera.Position.X, sc.Camera.Position.Y, sc.Camera.Position.Z);
+                    glUniform1i(p.U.Texture, 0);
+                    glPolygonMode(GL_FRONT_AND_BACK, Qualites[q] == QualiteFilDeFer ? GL_LINE : GL_FILL);
+                }
+                if (!modeleCalcule) {
+                    modele = MatriceRepere(repere);
+                    modeleCalcule = true;
+                    glUniformMatrix4fv(p.U.Modele, 1, GL_FALSE, glm::value_ptr(modele));
+                }
+                const TTexture* t = v.Maillage->Texture;
+                glBindTexture(GL_TEXTURE_2D, t != nullptr && t->Gl != 0 ? t->Gl : r.TextureBlanche);
+                glBindVertexArray(v.Maillage->Vao);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(v.Maillage->Indices.size()), GL_UNSIGNED_INT, nullptr);
+                ++r.Statistiques.AppelsDessin;
+            }
+        }
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_CULL_FACE);
+
+    // The background image, stretched over the viewport where no mesh was drawn:
+    // drawn last at the far plane, so covered pixels cost nothing.
+    if (sc.Fond != nullptr) {
+        auto* fond = const_cast<TTexture*>(sc.Fond);
+        EnvoieTexture(*fond);
+        glUseProgram(r.Plan.Id);
+        glUniform2f(r.Plan.U.TailleEcran, static_cast<float>(s.Largeur), static_cast<float>(s.Hauteur));
+        glUniform1i(r.Plan.U.Mode, 2);
+        glUniform1i(r.Plan.U.Texture, 0);
+        glUniform1f(r.Plan.U.Profondeur, 1.0f);
+        glBindTexture(GL_TEXTURE_2D, fond->Gl);
+        glBindVertexArray(r.Vao2D);
+        glDepthMask(GL_FALSE);
+        std::vector<float> v;
+        Quad2D(v, 0, 0, static_cast<float>(s.Largeur), static_cast<float>(s.Hauteur), 0, 0, 1, 1);
+        Envoie2D(r, v);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glDepthMask(GL_TRUE);
+        glUniform1f(r.Plan.U.Profondeur, 0.0f);
+    }
+
+    // Shadows: flattened on the ground, each pixel darkened once (stencil).
+    if (sc.RepereLumiere != nullptr) {
+        glm::mat4 ombre = MatriceOmbre(lumiere, sc.HauteurOmbre);
+        bool programmeChoisi = false;
+        for (const TRepere& repere : sc.Reperes)
+            for (const TVisuel& v : repere.Visuels) {
+                if (!v.Ombre || v.Maillage == nullptr || v.Maillage->Vide()) continue;
+                if (!programmeChoisi) {
+                    programmeChoisi = true;
+                    glUseProgram(r.Ombre.Id);
+                    glUniformMatrix4fv(r.Ombre.U.VueProjection, 1, GL_FALSE, glm::value_ptr(vp));
+                    glUniformMatrix4fv(r.Ombre.U.Ombre, 1, GL_FALSE, glm::value_ptr(ombre));
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                    glDepthMask(GL_FALSE);
+                    glEnable(GL_STENCIL_TEST);
+                    glStencilFunc(GL_EQUAL, 0, 0xFF);
+                    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+                }
+                glm::mat4 modele = MatriceRepere(repere);
+                glUniformMatrix4fv(r.Ombre.U.Modele, 1, GL_FALSE, glm::value_ptr(modele));
+                glBindVertexArray(v.Maillage->Vao);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(v.Maillage->Indices.size()), GL_UNSIGNED_INT, nullptr);
+                ++r.Statistiques.AppelsDessin;
+            }
+        glDisable(GL_STENCIL_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+}
+
+void DessineCanevas(TSurface& s, const TCanevas& canevas) {
+    if (!s.Initialisee || canevas.Commandes.empty()) return;
+    TRendu& r = Rendu(s);
+    ActualiseTaille(s);
+    glViewport(0, 0, s.Largeur, s.Hauteur);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(r.Plan.Id);
+    glUniform2f(r.Plan.U.TailleEcran, static_cast<float>(s.Largeur), static_cast<float>(s.Hauteur));
+    glUniform1i(r.Plan.U.Texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(r.Vao2D);
+    // Every rectangle of the canvas in one upload, then one draw per rectangle.
+    struct TTrace {
+        GLuint Texture;
+        int Mode;
+        float Couleur[4];
+    };
+    std::vector<float> sommets;
+    std::vector<TTrace> traces;
+    for (const TCommandeCanevas& c : canevas.Commandes) {
+        const TTrace plein{0, 0, {c.Couleur.R / 255.0f, c.Couleur.G / 255.0f, c.Couleur.B / 255.0f, 1}};
+        switch (c.Genre) {
+            case TCommandeCanevas::Texte: {
+                const TTexteRendu* t = TexteRendu(r, c.Police, c.Chaine);
+                if (t == nullptr) break;
+                auto x = static_cast<float>(c.X1), y = static_cast<float>(c.Y1);
+                const auto w = static_cast<float>(t->Largeur), h = static_cast<float>(t->Hauteur);
+                // A soft dark shadow keeps the text readable over the sky and the stand.
+                Quad2D(sommets, x + 1, y + 1, x + 1 + w, y + 1 + h, 0, 0, 1, 1);
+                traces.push_back({t->Texture, 1, {0, 0, 0, 0.6f}});
+                Quad2D(sommets, x, y, x + w, y + h, 0, 0, 1, 1);
+                traces.push_back({t->Texture, 1, {plein.Couleur[0], plein.Couleur[1], plein.Couleur[2], 1}});
+                break;
+            }
+            case TCommandeCanevas::Ligne:
+                Segment2D(sommets, static_cast<float>(c.X1) + 0.5f, static_cast<float>(c.Y1) + 0.5f,
+                          static_cast<float>(c.X2) + 0.5f, static_cast<float>(c.Y2) + 0.5f,
+                          static_cast<float>(c.Epaisseur < 1 ? 1 : c.Epaisseur));
+                traces.push_back(plein);
+                break;
+            case TCommandeCanevas::Remplissage:
+                Quad2D(sommets, static_cast<float>(c.X1), static_cast<float>(c.Y1), static_cast<float>(c.X2),
+                       static_cast<float>(c.Y2), 0, 0, 0, 0);
+                traces.push_back(plein);
+                break;
+        }
+    }
+    Envoie2D(r, sommets);
+    for (std::size_t i = 0; i < traces.size(); ++i) {
+        const TTrace& t = traces[i];
+        glUniform1i(r.Plan.U.Mode, t.Mode);
+        glUniform4fv(r.Plan.U.Couleur, 1, t.Couleur);
+        if (t.Mode == 1) glBindTexture(GL_TEXTURE_2D, t.Texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i * 6), 6);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+void Flip(TSurface& s, TImageRVBA* capture) {
+    if (!s.Initialisee) return;
+    DessineCanevas(s, s.FondEcran);
+    VideCanevas(s.FondEcran);
+    if (capture != nullptr) *capture = LitImageSurface(s);
+    if (s.Capture != nullptr) *s.Capture = LitImageSurface(s);
+    TRendu& r = Rendu(s);
+    ++r.NumeroImage;
+    r.Statistiques.Images = r.NumeroImage;
+    if (r.NumeroImage % 60 == 0) OublieTextesAnciens(r);
+    SDL_GL_SwapWindow(s.Fenetre);
+}
+
+TImageRVBA LitImageSurface(TSurface& s) {
+    TImageRVBA image;
+    if (!s.Initialisee) return image;
+    ActualiseTaille(s);
+    image.Largeur = s.Largeur;
+    image.Hauteur = s.Hauteur;
+    std::vector<std::uint8_t> brut(static_cast<std::size_t>(s.Largeur) * static_cast<std::size_t>(s.Hauteur) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, s.Largeur, s.Hauteur, GL_RGBA, GL_UNSIGNED_BYTE, brut.data());
+    image.Pixels.resize(brut.size());
+    std::size_t ligne = static_cast<std::size_t>(s.Largeur) * 4;
+    for (int y = 0; y < s.Hauteur; ++y)
+        std::memcpy(image.Pixels.data() + static_cast<std::size_t>(y) * ligne,
+                    brut.data() + static_cast<std::size_t>(s.Hauteur - 1 - y) * ligne, ligne);
+    for (std::size_t i = 3; i < image.Pixels.size(); i += 4) image.Pixels[i] = 255;
+    return image;
+}
+
+TStatistiquesRendu StatistiquesRendu(const TSurface& s) {
+    return s.Interne != nullptr ? static_cast<const TRendu*>(s.Interne)->Statistiques : TStatistiquesRendu{};
+}
+
+bool EcritPng(const std::string& chemin, const TImageRVBA& image, std::string* erreur) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.Largeur);
+    png.height = static_cast<png_uint_32>(image.Hauteur);
+    png.format = PNG_FORMAT_RGBA;
+    if (image.Largeur <= 0 || image.Hauteur <= 0 ||
+        image.Pixels.size() != static_cast<std::size_t>(image.Largeur) * static_cast<std::size_t>(image.Hauteur) * 4) {
+        if (erreur != nullptr) *erreur = "empty picture";
+        return false;
+    }
+    if (!png_image_write_to_file(&png, chemin.c_str(), 0, image.Pixels.data(), 0, nullptr)) {
+        if (erreur != nullptr) *erreur = chemin + ": " + png.message;
+        return false;
+    }
+    return true;
+}
+
+bool LitPng(const std::string& chemin, TImageRVBA& image, std::string* erreur) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, chemin.c_str())) {
+        if (erreur != nullptr) *erreur = chemin + ": " + png.message;
+        return false;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    image.Largeur = static_cast<int>(png.width);
+    image.Hauteur = static_cast<int>(png.height);
+    image.Pixels.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.Pixels.data(), 0, nullptr)) {
+        if (erreur != nullptr) *erreur = chemin + ": " + png.message;
+        png_image_free(&png);
+        return false;
+    }
+    return true;
+}

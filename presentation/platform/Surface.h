@@ -1,0 +1,122 @@
+#pragma once
+// The drawing surface: one window with an OpenGL context, the 3D scene drawn
+// into it, and the "back surface" canvas whose texts, lines and fills are
+// drawn over the scene at the flip. The only platform types seen here are
+// forward-declared; SDL and GL stay in the .cpp files.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "presentation/platform/Canevas.h"
+#include "presentation/platform/Scene.h"
+
+struct SDL_Window;
+
+// A display driver: a readable description and the internal name to select it.
+struct TPiloteAffichage {
+    std::string Description;
+    std::string Nom;
+};
+
+struct TModeAffichage {
+    int Largeur = 0;
+    int Hauteur = 0;
+    int Bits = 0;
+};
+
+struct TOptionsSurface {
+    int Largeur = 800;  // display mode (full screen) or window size
+    int Hauteur = 600;
+    int Bits = 32;
+    bool PleinEcran = false;
+    bool AttenteVBL = false;  // flip waits for the vertical blank
+    bool Visible = true;
+    std::string Pilote;  // SDL video driver name; empty: SDL's own choice
+    std::string Titre = "Gazonne";
+    // Draw into this existing X window (preview and screen-saver hosts); 0: a new window.
+    std::uintptr_t FenetreEtrangere = 0;
+    // Draw into this window the shell made (with SDL_WINDOW_OPENGL); nullptr: a new window.
+    SDL_Window* FenetreExistante = nullptr;
+};
+
+// The back buffer's pixels, top row first, RGBA.
+struct TImageRVBA {
+    int Largeur = 0;
+    int Hauteur = 0;
+    std::vector<std::uint8_t> Pixels;
+};
+
+struct TSurface;
+using TEvenementSurface = void (*)(void* contexte, TSurface& surface);
+
+struct TSurface {
+    TOptionsSurface Options;
+
+    // Events: raised at the end of InitialiseSurface and at the start of FinaliseSurface.
+    void* Contexte = nullptr;
+    TEvenementSurface SurInitialisation = nullptr;
+    TEvenementSurface SurFinalisation = nullptr;
+
+    // Filled by InitialiseSurface.
+    SDL_Window* Fenetre = nullptr;
+    void* ContexteGL = nullptr;
+    bool FenetreAnous = false;  // we made the window and destroy it
+    int Largeur = 0;            // drawable size in pixels
+    int Hauteur = 0;
+    bool SyncVerticale = false;  // what the driver really does
+    bool Initialisee = false;
+
+    TScene Scene;        // the retained scene: frames, meshes, lights, camera
+    TCanevas FondEcran;  // the back surface: drawn over the scene at the flip, then emptied
+    TCouleur CouleurRemplissage{0, 0, 0};
+    TImageRVBA* Capture = nullptr;  // when set, every flip reads its finished picture into it
+
+    void* Interne = nullptr;  // GL programs and buffers of the renderer
+};
+
+// SDL's video drivers (description, name), for the configuration dialog.
+std::vector<TPiloteAffichage> ListePilotes();
+
+// The display modes of screen `ecran` (Xvfb offers one: its own size).
+std::vector<TModeAffichage> ListeModes(int ecran = 0);
+
+// Opens the window and the GL context, makes the scene, raises SurInitialisation.
+// Returns false with a message when the display mode or the context is unusable.
+bool InitialiseSurface(TSurface& surface, std::string* erreur = nullptr);
+
+// Raises SurFinalisation, releases the scene, the context and our window. Safe to call twice.
+void FinaliseSurface(TSurface& surface);
+
+// Empties the scene, giving back the GL buffers and textures of its meshes.
+void VideScene(TSurface& surface);
+
+// Vertical sync on or off; returns what the driver accepted (Xvfb: always off).
+bool DefinitSyncVerticale(TSurface& surface, bool active);
+
+// The render step: clear, draw the background image, the meshes and their shadows.
+void EtapeRendu(TSurface& surface);
+
+// Fills the back surface with a colour (the next render step clears with it).
+void RemplirFond(TSurface& surface, TCouleur couleur);
+
+// Draws a canvas (texts, lines, fills) over what is in the back buffer.
+void DessineCanevas(TSurface& surface, const TCanevas& canevas);
+
+// The back buffer as drawn so far.
+TImageRVBA LitImageSurface(TSurface& surface);
+
+// Shows the back buffer: draws and empties FondEcran, then swaps. With `capture`,
+// the finished picture is read back just before the swap.
+void Flip(TSurface& surface, TImageRVBA* capture = nullptr);
+
+// What the renderer did since the surface was initialised.
+struct TStatistiquesRendu {
+    std::uint64_t Images = 0;             // flips
+    std::uint64_t TextesRasterises = 0;   // strings turned into textures (each is then reused while shown)
+    std::uint64_t AppelsDessin = 0;       // draw calls of the last frame
+};
+TStatistiquesRendu StatistiquesRendu(const TSurface& surface);
+
+// PNG files (8-bit RGBA).
+bool EcritPng(const std::string& chemin, const TImageRVBA& image, std::string* erreur = nullptr);
+bool LitPng(const std::string& chemin, TImageRVBA& image, std::string* erreur = nullptr);

@@ -1,0 +1,208 @@
+// Fixed scenes drawn under a virtual display and compared with reference
+// pictures (tests/presentation/references/, 160 x 120). To draw the references
+// again: scripts/update-references.sh.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "presentation/Presentation.h"
+#include "strategies/Strategies.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int LargeurEcran = 640, HauteurEcran = 480, Reduction = 4;
+
+// The picture reduced by averaging blocks of Reduction x Reduction pixels.
+TImageRVBA Reduit(const TImageRVBA& image) {
+    TImageRVBA r;
+    r.Largeur = image.Largeur / Reduction;
+    r.Hauteur = image.Hauteur / Reduction;
+    r.Pixels.assign(static_cast<std::size_t>(r.Largeur) * r.Hauteur * 4, 255);
+    for (int y = 0; y < r.Hauteur; ++y)
+        for (int x = 0; x < r.Largeur; ++x)
+            for (int k = 0; k < 3; ++k) {
+                int somme = 0;
+                for (int dy = 0; dy < Reduction; ++dy)
+                    for (int dx = 0; dx < Reduction; ++dx)
+                        somme += image.Pixels[(static_cast<std::size_t>(y * Reduction + dy) * image.Largeur +
+                                               static_cast<std::size_t>(x * Reduction + dx)) * 4 + k];
+                r.Pixels[(static_cast<std::size_t>(y) * r.Largeur + x) * 4 + k] =
+                    static_cast<std::uint8_t>(somme / (Reduction * Reduction));
+            }
+    return r;
+}
+
+struct TEcart {
+    double Moyen = 0;       // mean absolute difference per channel
+    double PartFortes = 0;  // share of pixels where a channel differs by more than 64
+};
+
+TEcart Compare(const TImageRVBA& a, const TImageRVBA& b) {
+    TEcart e;
+    if (a.Largeur != b.Largeur || a.Hauteur != b.Hauteur) return {255, 1};
+    long somme = 0, fortes = 0;
+    const std::size_t n = static_cast<std::size_t>(a.Largeur) * a.Hauteur;
+    for (std::size_t i = 0; i < n; ++i) {
+        int pire = 0;
+        for (int k = 0; k < 3; ++k) {
+            int d = std::abs(a.Pixels[i * 4 + k] - b.Pixels[i * 4 + k]);
+            somme += d;
+            pire = std::max(pire, d);
+        }
+        if (pire > 64) ++fortes;
+    }
+    e.Moyen = static_cast<double>(somme) / static_cast<double>(n * 3);
+    e.PartFortes = static_cast<double>(fortes) / static_cast<double>(n);
+    return e;
+}
+
+bool MiseAJour() { return std::getenv("GAZONNE_UPDATE_REFERENCES") != nullptr; }
+
+// Compares with the reference of this name, or writes it when updating.
+void VerifieImage(const std::string& nom, const TImageRVBA& image) {
+    ASSERT_EQ(image.Largeur, LargeurEcran);
+    const TImageRVBA reduite = Reduit(image);
+    const fs::path reference = fs::path(GAZONNE_REFERENCES) / (nom + ".png");
+    if (MiseAJour()) {
+        ASSERT_TRUE(EcritPng(reference.string(), reduite));
+        return;
+    }
+    TImageRVBA attendue;
+    std::string erreur;
+    ASSERT_TRUE(LitPng(reference.string(), attendue, &erreur)) << erreur << " (scripts/update-references.sh)";
+    const TEcart e = Compare(reduite, attendue);
+    if (e.Moyen > 3 || e.PartFortes > 0.02) {
+        EcritPng(fs::current_path() / (nom + "-obtenue.png"), image);
+        ADD_FAILURE() << nom << ": mean difference " << e.Moyen << ", strongly different pixels "
+                      << e.PartFortes * 100 << "% (picture written as " << nom << "-obtenue.png)";
+    }
+}
+
+// One window and one scene for the whole suite.
+struct Images : ::testing::Test {
+    static inline std::unique_ptr<TSurface> surface;
+    static inline std::unique_ptr<TPresentation> p;
+    TMoteur moteur;
+
+    static void SetUpTestSuite() {
+        if (!fs::exists(fs::path(GAZONNE_IMAGES) / "terrain.X")) return;
+        surface = std::make_unique<TSurface>();
+        surface->Options.Largeur = LargeurEcran;
+        surface->Options.Hauteur = HauteurEcran;
+        std::string erreur;
+        if (!InitialiseSurface(*surface, &erreur)) {
+            std::fprintf(stderr, "%s\n", erreur.c_str());
+            surface.reset();
+            return;
+        }
+        p = std::make_unique<TPresentation>();
+        p->Surface = surface.get();
+        p->Images = GAZONNE_IMAGES;
+        InitialiseTaillesPolice(*p, 96);
+        ConstruitScene(*p);
+    }
+    static void TearDownTestSuite() {
+        p.reset();
+        if (surface) FinaliseSurface(*surface);
+        surface.reset();
+    }
+
+    void SetUp() override {
+        if (!surface) GTEST_SKIP() << "no data files in " << GAZONNE_IMAGES << " or no display";
+        // A seeded screen-saver match at its kick-off, clock at 0.
+        CreeMoteur(moteur, 7, &TableStrategies());
+        TireMatchEcranDeVeille(moteur);
+        moteur.Match.Strategie[1] = 0;
+        moteur.Match.Strategie[2] = 3;
+        JoueMatch(moteur, 0);
+        moteur.Camera.JoueurCamera = 4;
+        moteur.Camera.EquipeCamera = 1;
+        p->AngleRotation = 0;
+        p->Messages = "|||";
+        p->CompteurMessage = 0;
+        p->ImagesParSeconde = 0;
+        while (p->QualiteRendu != QualiteGouraud) ChangeRendu(*p);
+        p->CompteurMessage = 0;
+    }
+
+    // Places everything for the current state and camera, renders, overlays, reads back.
+    TImageRVBA Dessine() {
+        PlaceBalleEtJoueur(*p, moteur.Match);
+        OrienteTete(*p, moteur.Match);
+        PlaceCamera(*p, moteur);
+        EtapeRendu(*surface);
+        AfficheScore(*p, moteur, true);
+        TImageRVBA image;
+        Flip(*surface, &image);
+        return image;
+    }
+};
+
+TEST_F(Images, EngagementSousLesSixCameras) {
+    for (int c = 1; c <= 6; ++c) {
+        moteur.Camera.ModeCamera = c;
+        SCOPED_TRACE(c);
+        VerifieImage("engagement-camera" + std::to_string(c), Dessine());
+    }
+}
+
+TEST_F(Images, ChaqueRenduEtTousDifferents) {
+    // Close to the ball and a player, where shading shows: the ball rolled next to team 1's goalkeeper.
+    moteur.Match.Balle = {40, 230, 0, 0};
+    moteur.Match.Equipes[1][1].X = 30;
+    moteur.Match.Equipes[1][1].Y = 244;
+    TImageRVBA rendus[5];
+    for (int i = 0; i < 5; ++i) {
+        ChangeRendu(*p);  // 138, 64, 128, 136, 137
+        p->CompteurMessage = 0;
+        PlaceBalleEtJoueur(*p, moteur.Match);
+        OrienteTete(*p, moteur.Match);
+        surface->Scene.Camera.SetPosition(-300, 14, -30);
+        surface->Scene.Camera.SetOrientation({20, -9, 20}, {0, 1, 0});
+        EtapeRendu(*surface);
+        TImageRVBA image;
+        Flip(*surface, &image);
+        rendus[i] = Reduit(image);
+        VerifieImage("rendu-" + std::to_string(p->QualiteRendu), image);
+    }
+    for (int i = 0; i < 5; ++i)
+        for (int j = i + 1; j < 5; ++j) EXPECT_GT(Compare(rendus[i], rendus[j]).Moyen, 0.1) << i << " " << j;
+}
+
+TEST_F(Images, Composition) {
+    TImageRVBA image;
+    surface->Capture = &image;
+    MontreComposition(*p, moteur);
+    surface->Capture = nullptr;
+    VerifieImage("composition", image);
+}
+
+TEST_F(Images, ScoreEtMessages) {
+    moteur.Camera.ModeCamera = 1;
+    moteur.Match.Score[1] = 10;
+    moteur.Match.Score[2] = 2;
+    moteur.DebutMatch = 0;
+    moteur.Maintenant = 3 * 60000 + 7000;
+    moteur.MinutesEcoulees = 3;
+    p->ImagesParSeconde = 57;
+    ChangeMessage(*p, 1, "Caméra Grand Angle");
+    ChangeMessage(*p, 2, "VSync off");
+    ChangeMessage(*p, 3, "Rendu phong");
+    PlaceBalleEtJoueur(*p, moteur.Match);
+    OrienteTete(*p, moteur.Match);
+    PlaceCamera(*p, moteur);
+    EtapeRendu(*surface);
+    AfficheScore(*p, moteur, true);
+    StrDessinerChaine2(*p, 320, 215, "BUT !!!", surface->FondEcran, StyleNormal, {255, 255, 255}, "", 2, 28);
+    TImageRVBA image;
+    Flip(*surface, &image);
+    VerifieImage("score-messages", image);
+}
+
+}  // namespace
