@@ -68,6 +68,7 @@ void PrepareImage(TIntro& intro) {
     p.Appels.AttendreSansMessages = AppelAttendreSansMessages;
     p.Appels.Son = AppelSon;
     InitialiseTaillesPolice(p, PixelsParPouce());
+    p.CompteurVisible = !intro.Hote.Actif || intro.Hote.ImagesParSeconde;
 }
 
 bool InitialiseImage(TIntro& intro, std::string& erreur) {

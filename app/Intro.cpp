@@ -137,6 +137,13 @@ TSortieMoteur SortieEcran(TIntro& intro) {
 
 // The full-screen window: borderless, black, caption "Gazonne", above the others.
 bool CreeFenetre(TIntro& intro) {
+    if (intro.Hote.Actif) {
+        // A host's window: drawn into at the size it has (app/Hotes.cpp).
+        intro.Fenetre = CreeFenetreHote(intro.Hote);
+        if (intro.Fenetre == nullptr) return false;
+        SDL_GetWindowSize(intro.Fenetre, &intro.LargeurAffichage, &intro.HauteurAffichage);
+        return true;
+    }
     SDL_DisplayMode bureau;
     int largeur = 800, hauteur = 600;
     if (SDL_GetDesktopDisplayMode(0, &bureau) == 0) {
@@ -164,6 +171,12 @@ bool CreeFenetre(TIntro& intro) {
 // chosen driver cannot be started.
 bool PrepareAffichage(TIntro& intro) {
     const Toptions& o = intro.Options;
+    if (intro.Hote.Actif) {
+        // The host owns the display: no driver or mode to choose, the sync and the frame limit as asked.
+        intro.AttenteVBL = o.VSync == 1;
+        if (o.LimiterFPS == 1) intro.DXTimer1.Intervalle = 20;
+        return true;
+    }
     if (o.PiloteAuto == 1) return true;  // the surface chooses; mode, sync and timer keep their design values
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
         if (o.Pilote == SDL_GetVideoDriver(i)) intro.Pilote = o.Pilote;
@@ -211,7 +224,7 @@ void PartieCommune(TIntro& intro) {
     intro.Extras.Graine = graine;
     CreeMoteur(intro.Moteur, graine, &TableStrategies());
     intro.Moteur.JouerSon = intro.Options.JouerSon;
-    intro.Moteur.FichierRalenti = intro.Chemin.Racine + "Ralenti.txt";
+    intro.Moteur.FichierRalenti = DossierFichiers(intro.Chemin) + "Ralenti.txt";
     PreCacheLesSons(intro.Sons, intro.Chemin.Sons);
     PrepareImage(intro);
     intro.SortieDessin = SortieImage(intro);
@@ -293,11 +306,13 @@ bool LitExtras(const std::vector<std::string>& arguments, TExtras& x, std::strin
 
 void FormCreate(TIntro& intro) {
     intro.Mode = ModeIntro(intro.Arguments);
-    if (AutreInstance(TitreApplication)) {
+    // Under a host (which runs one of us per screen, and previews) there is no single-instance test.
+    if (!intro.Hote.Actif && AutreInstance(TitreApplication)) {
         intro.Terminer = true;
         return;
     }
-    intro.Options = LireOptions(intro.Chemin.Racine);
+    intro.Options = LireOptions(DossierFichiers(intro.Chemin));
+    if (intro.Mode != TModeIntro::Configuration) AppliqueSurcharges(intro.Options, intro.Surcharges);
     ChargeLogo(intro);
     switch (intro.Mode) {
         case TModeIntro::Apercu:
@@ -306,7 +321,7 @@ void FormCreate(TIntro& intro) {
         case TModeIntro::Configuration: {
             // The configuration dialog comes here; its options are saved however it closes.
             std::string erreur;
-            if (!EcrireOptions(intro.Chemin.Racine, intro.Options, &erreur))
+            if (!EcrireOptions(DossierFichiers(intro.Chemin), intro.Options, &erreur))
                 std::fprintf(stderr, "Gazonne : options non enregistrées : %s\n", erreur.c_str());
             intro.Terminer = true;
             break;
@@ -451,7 +466,37 @@ void SourisRelachee(TIntro& intro) {
 
 // --- events, waits, the loop -----------------------------------------------------------
 
+namespace {
+
+// Under a host, keys, buttons and focus belong to the host: none of them reaches the match.
+bool EvenementDeLHote(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return true;
+        case SDL_WINDOWEVENT:
+            return e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+        default:
+            return false;
+    }
+}
+
+// A host's SIGTERM or SIGINT (seen here, never in the handler) ends the run as a closing request does.
+bool VoitSignalDeFin(TIntro& intro) {
+    if (!intro.Hote.Actif || !SignalDeFinRecu()) return false;
+    intro.Moteur.DemandeArret = true;
+    intro.ArretParEchap = true;
+    intro.Terminer = true;
+    return true;
+}
+
+}  // namespace
+
 void TraiteEvenement(TIntro& intro, const SDL_Event& e) {
+    if (intro.Hote.Actif && EvenementDeLHote(e)) return;
     switch (e.type) {
         case SDL_QUIT:
             // The window system closes us (window closed, SIGTERM): every wait ends, then the run.
@@ -490,6 +535,7 @@ void TraiteEvenement(TIntro& intro, const SDL_Event& e) {
 
 void Attendre(TIntro& intro, std::uint32_t ms) {
     SDL_Event e;
+    VoitSignalDeFin(intro);
     if (intro.Moteur.DemandeArret && intro.ArretParEchap) {
         // Escape (or the window system) asked to stop: no wait holds the run any more.
         while (SDL_PollEvent(&e)) TraiteEvenement(intro, e);
@@ -500,6 +546,7 @@ void Attendre(TIntro& intro, std::uint32_t ms) {
         const std::uint32_t maintenant = SDL_GetTicks();
         if (static_cast<std::int32_t>(maintenant - fin) > 0) break;
         if (SDL_WaitEventTimeout(&e, static_cast<int>(fin - maintenant) + 1)) TraiteEvenement(intro, e);
+        if (VoitSignalDeFin(intro)) break;
     }
     while (SDL_PollEvent(&e)) TraiteEvenement(intro, e);
 }
@@ -531,6 +578,8 @@ void DXTimer1Timer(TIntro& intro) {
 void BoucleMessages(TIntro& intro) {
     SDL_Event e;
     while (!intro.Terminer) {
+        VoitSignalDeFin(intro);
+        if (intro.Terminer) break;
         TMinuterie& t = intro.DXTimer1;
         const bool enMarche = t.Actif && intro.Active;
         int attente = 100;
@@ -544,6 +593,7 @@ void BoucleMessages(TIntro& intro) {
             TraiteEvenement(intro, e);
             while (SDL_PollEvent(&e)) TraiteEvenement(intro, e);
         }
+        VoitSignalDeFin(intro);
         if (intro.Terminer || !t.Actif || !intro.Active) continue;
         const std::uint32_t maintenant = SDL_GetTicks();
         if (static_cast<std::int32_t>(maintenant - t.Prochain) < 0) continue;
@@ -562,6 +612,8 @@ void EcritEtat(const TIntro& intro) {
     const TMoteur& mo = intro.Moteur;
     static const char* modes[] = {"configuration", "apercu", "plein-ecran", "ecran-de-veille"};
     f << "Mode=" << modes[static_cast<int>(intro.Mode)] << "\n";
+    f << "Hote=" << (intro.Hote.Actif ? 1 : 0) << "\n";
+    f << "JouerSon=" << intro.Options.JouerSon << "\n";
     f << "MatchLance=" << (intro.MatchEnCours ? 1 : 0) << "\n";
     f << "Images=" << mo.CompteurImages << "\n";
     f << "ModeCamera=" << mo.Camera.ModeCamera << "\nJoueurCamera=" << mo.Camera.JoueurCamera
@@ -581,14 +633,30 @@ void EcritEtat(const TIntro& intro) {
 
 }  // namespace
 
-int LanceGazonne(const std::vector<std::string>& arguments) {
-    TDemarrage d = PrepareChemins(arguments);
+int LanceGazonne(const std::vector<std::string>& ligneDeCommande) {
+    // The Linux hosts' switches and the option keys' switches come out first (app/Hotes.h).
+    TLigneLinux ligneLinux;
+    std::string erreur;
+    if (!LitLigneLinux(ligneDeCommande, std::getenv("XSCREENSAVER_WINDOW"), ligneLinux, erreur)) {
+        std::fprintf(stderr, "Gazonne : %s\n", erreur.c_str());
+        return 2;
+    }
+    const std::vector<std::string>& arguments = ligneLinux.Arguments;
+    // A host runs us: no installation, and its end signals are ours to see.
+    TDemarrage d;
+    if (ligneLinux.Hote.Actif) {
+        d.Chemin = CheminsHote();
+        InstalleSignauxHote();
+    } else {
+        d = PrepareChemins(arguments);
+    }
     if (d.Fin) return 0;
 
     TIntro intro;
     intro.Arguments = arguments;
     intro.Chemin = d.Chemin;
-    std::string erreur;
+    intro.Hote = ligneLinux.Hote;
+    intro.Surcharges = ligneLinux.Surcharges;
     if (!LitExtras(arguments, intro.Extras, erreur)) {
         std::fprintf(stderr, "Gazonne : %s\n", erreur.c_str());
         return 2;
@@ -611,7 +679,11 @@ int LanceGazonne(const std::vector<std::string>& arguments) {
         return 1;
     }
     FormCreate(intro);
-    if (intro.Fenetre != nullptr) {
+    if (intro.Hote.Actif && intro.Fenetre != nullptr) {
+        // The host's window never gets the focus from us: the match starts at once.
+        intro.Active = true;
+        FormActivate(intro);
+    } else if (intro.Fenetre != nullptr) {
         // Without a window manager nobody gives us the focus: take it.
         SDL_SetWindowInputFocus(intro.Fenetre);
     }

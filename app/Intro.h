@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Chemin.h"
+#include "app/Hotes.h"
 #include "app/Options.h"
 #include "match/Moteur.h"
 #include "presentation/Sons.h"
@@ -50,6 +51,8 @@ struct TIntro {
     TExtras Extras;
     TModeIntro Mode = TModeIntro::Configuration;
     Toptions Options;
+    THote Hote;              // a Linux screen-saver host's window (app/Hotes.h)
+    TSurcharges Surcharges;  // option keys given as switches, for this run only
 
     TMoteur Moteur;
     TListeSons Sons;

@@ -50,7 +50,7 @@ void AfficheScore(TPresentation& p, TMoteur& moteur, bool avecImagesParSeconde) 
     police.Couleur = Blanc;
     police.Style = StyleNormal;
     police.Points = 12;
-    if (avecImagesParSeconde) EcritTexte(c, 0, 0, "FPS: " + std::to_string(p.ImagesParSeconde), police);
+    if (avecImagesParSeconde && p.CompteurVisible) EcritTexte(c, 0, 0, "FPS: " + std::to_string(p.ImagesParSeconde), police);
     const std::string score = TexteScore(moteur.Match);
     EcritTexte(c, w / 2 - 10 * static_cast<int>(score.size()), 0, score, police);
     police.Couleur = Bleu;

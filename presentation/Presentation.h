@@ -59,6 +59,7 @@ struct TPresentation {
     std::string Messages = "|||";  // four message slots
     std::int32_t CompteurMessage = 0;
     std::int32_t ImagesParSeconde = 0;  // the frame timer's count, shown by the score line
+    bool CompteurVisible = true;        // false: the frame rate is left out (a host run without -fps)
     bool LegendeBut = false;            // "BUT !!!" is over the picture until the replay
 
     // Text sizes by size number, the main window's background picture and where it sits.
