@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -17,6 +18,19 @@ namespace {
 volatile std::sig_atomic_t FinDemandee = 0;
 
 extern "C" void NoteSignalDeFin(int) { FinDemandee = 1; }
+
+// The host destroys its window when it is done with us, maybe in the middle of a frame:
+// that window's errors end the run like the host's signal; other errors are only told.
+extern "C" int NoteErreurXHote(Display* d, XErrorEvent* e) {
+    if (e->error_code == BadWindow || e->error_code == BadDrawable) {
+        FinDemandee = 1;
+        return 0;
+    }
+    char texte[160];
+    XGetErrorText(d, e->error_code, texte, sizeof texte);
+    std::fprintf(stderr, "Gazonne : erreur X %s (requête %d)\n", texte, e->request_code);
+    return 0;
+}
 
 bool EstSwitchHote(const std::string& a, const char* nom) {
     return a == std::string("-") + nom || a == std::string("--") + nom;
@@ -157,6 +171,7 @@ SDL_Window* CreeFenetreHote(const THote& hote) {
         SDL_SetError("la fenêtre 0x%llx n'existe pas", static_cast<unsigned long long>(numero));
         return nullptr;
     }
+    XSetErrorHandler(NoteErreurXHote);
     SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
     SDL_Window* fenetre = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(numero)));
     if (fenetre == nullptr) return nullptr;
