@@ -461,7 +461,13 @@ void TraiteEvenement(TIntro& intro, const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             FormKeyDown(intro, e.key.keysym.sym);
-            if (e.key.keysym.sym == SDLK_ESCAPE) FormKeyPress(intro, 27);
+            // Escape has no text event: its character goes to the drawing surface once it shows the match.
+            if (e.key.keysym.sym == SDLK_ESCAPE) {
+                if (intro.DXTimer1.Actif)
+                    DXDrawKeyPress(intro, 27);
+                else
+                    FormKeyPress(intro, 27);
+            }
             break;
         case SDL_TEXTINPUT:
             for (const char* p = e.text.text; *p != '\0'; ++p) FormKeyPress(intro, *p);
