@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -598,6 +599,10 @@ int LanceGazonne(const std::vector<std::string>& arguments) {
     if (!LitExtras(arguments, intro.Extras, erreur)) {
         std::fprintf(stderr, "Gazonne : %s\n", erreur.c_str());
         return 2;
+    }
+    if (!intro.Extras.DossierCaptures.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(intro.Extras.DossierCaptures, ec);
     }
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "Gazonne : %s\n", SDL_GetError());
