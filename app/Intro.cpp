@@ -107,6 +107,7 @@ void SurMontreImage(void* c, TMoteur&) {
     MontreImage(intro, capture);
     intro.ImagesJouees = numero;
     if (numero == 1) Trace("premiere-image");
+    if (numero % 50 == 0) Trace("images " + std::to_string(numero));
     if (!capture) return;
     char nom[64];
     std::snprintf(nom, sizeof nom, "gazonne-%06ld.png", numero);
