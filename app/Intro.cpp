@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -106,6 +107,7 @@ void SurMontreImage(void* c, TMoteur&) {
     MontreImage(intro, capture);
     intro.ImagesJouees = numero;
     if (numero == 1) Trace("premiere-image");
+    if (numero % 50 == 0) Trace("images " + std::to_string(numero));
     if (!capture) return;
     char nom[64];
     std::snprintf(nom, sizeof nom, "gazonne-%06ld.png", numero);
@@ -506,7 +508,13 @@ void TraiteEvenement(TIntro& intro, const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             FormKeyDown(intro, e.key.keysym.sym);
-            if (e.key.keysym.sym == SDLK_ESCAPE) FormKeyPress(intro, 27);
+            // Escape has no text event: its character goes to the drawing surface once it shows the match.
+            if (e.key.keysym.sym == SDLK_ESCAPE) {
+                if (intro.DXTimer1.Actif)
+                    DXDrawKeyPress(intro, 27);
+                else
+                    FormKeyPress(intro, 27);
+            }
             break;
         case SDL_TEXTINPUT:
             for (const char* p = e.text.text; *p != '\0'; ++p) FormKeyPress(intro, *p);
@@ -660,6 +668,10 @@ int LanceGazonne(const std::vector<std::string>& ligneDeCommande) {
     if (!LitExtras(arguments, intro.Extras, erreur)) {
         std::fprintf(stderr, "Gazonne : %s\n", erreur.c_str());
         return 2;
+    }
+    if (!intro.Extras.DossierCaptures.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(intro.Extras.DossierCaptures, ec);
     }
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "Gazonne : %s\n", SDL_GetError());

@@ -369,6 +369,45 @@ TEST_F(Ecran, BoutonDeSourisArreteMouvementNon) {
     EXPECT_EQ(Etat()["DemandeArret"], "1");
 }
 
+// The last "images N" line of the trace.
+long DernieresImages(const std::string& trace) {
+    auto p = trace.rfind(" images ");
+    return p == std::string::npos ? 0 : std::stol(trace.substr(p + 8));
+}
+
+TEST_F(Ecran, ImagesSeulementQuandLaFenetreEstActive) {
+    TAffichage x;
+    ASSERT_NE(x.D, nullptr);
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", "5"}, {"GAZONNE_ATTENTES_COURTES=1"});
+    ASSERT_TRUE(p.AttendTrace(" images 100\n", 60000));
+    Window gazonne = TrouveFenetre(x.D, "Gazonne", 5000);
+    ASSERT_NE(gazonne, 0u);
+    // Another window takes the focus: the frame timer stops.
+    Window autre = XCreateSimpleWindow(x.D, DefaultRootWindow(x.D), 0, 0, 50, 50, 0, 0, 0);
+    XMapRaised(x.D, autre);
+    XSync(x.D, False);
+    Pause(200);
+    XSetInputFocus(x.D, autre, RevertToParent, CurrentTime);
+    XSync(x.D, False);
+    Pause(500);
+    p.Lis(50);
+    const long arret = DernieresImages(p.Lu);
+    Pause(1000);
+    p.Lis(50);
+    EXPECT_LE(DernieresImages(p.Lu), arret + 50) << "no frames while another window is active";
+    // Back to the screen saver: the same match goes on, no new one starts.
+    XSetInputFocus(x.D, gazonne, RevertToParent, CurrentTime);
+    XSync(x.D, False);
+    EXPECT_TRUE(p.AttendTrace(" images " + std::to_string(arret + 150) + "\n", 60000));
+    p.Signal(SIGTERM);
+    ASSERT_TRUE(p.Attend(5000));
+    std::size_t matchs = 0;
+    for (std::size_t i = p.Lu.find(" match\n"); i != std::string::npos; i = p.Lu.find(" match\n", i + 1)) ++matchs;
+    EXPECT_EQ(matchs, 1u);
+    XDestroyWindow(x.D, autre);
+}
+
 TEST_F(Ecran, SignalDeFinPendantLaPartie) {
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", "5"});

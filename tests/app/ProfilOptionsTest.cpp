@@ -1,7 +1,6 @@
 // The profile files' rules and the options file.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "app/Adresses.h"
+#include "app/Intro.h"
 #include "app/Options.h"
 #include "app/Profil.h"
 
@@ -94,15 +94,14 @@ TEST(Profil, EcritureGardeLesAutresSectionsEtCles) {
 }
 
 TEST(Profil, EcritureImpossibleLaisseLeFichier) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     DossierTemporaire d;
     const std::string fichier = d.Dossier() + "p.ini";
     Ecrit(fichier, "[S]\nK=1\n");
-    fs::permissions(d.Chemin, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::create_directory(fichier + ".tmp");  // the temporary file cannot be made
     std::string erreur;
     EXPECT_FALSE(EcritProfil(fichier, "S", "K", "2", &erreur));
     EXPECT_FALSE(erreur.empty());
-    EXPECT_EQ(LitProfil(fichier, "S", "K", ""), "1");
+    EXPECT_EQ(Lit(fichier), "[S]\nK=1\n");
 }
 
 TEST(Profil, EcritureDansUnDossierAbsentEchoue) {
@@ -185,4 +184,46 @@ TEST(Options, EcritureGardeLesClesEtrangeres) {
 TEST(Adresses, SiteEtCourriel) {
     EXPECT_EQ(AdresseSite("www.exemple.fr"), "http://www.exemple.fr");
     EXPECT_EQ(AdresseCourriel("contact@exemple.fr"), "mailto:contact@exemple.fr");
+}
+
+TEST(Intro, ModeSelonLePremierArgument) {
+    const std::pair<std::vector<std::string>, TModeIntro> cas[] = {
+        {{"/s"}, TModeIntro::EcranDeVeille},   {{"/S"}, TModeIntro::EcranDeVeille},
+        {{"/s "}, TModeIntro::PleinEcran},     {{"/sx"}, TModeIntro::PleinEcran},
+        {{"/p", "12"}, TModeIntro::Apercu},    {{"/P"}, TModeIntro::Apercu},
+        {{"/c"}, TModeIntro::Configuration},   {{"/C"}, TModeIntro::Configuration},
+        {{"/c:1234"}, TModeIntro::Configuration}, {{"/Cxyz"}, TModeIntro::Configuration},
+        {{}, TModeIntro::Configuration},       {{""}, TModeIntro::Configuration},
+        {{"/x"}, TModeIntro::PleinEcran},      {{"s"}, TModeIntro::PleinEcran},
+        {{"/r"}, TModeIntro::PleinEcran},
+    };
+    for (const auto& [arguments, mode] : cas)
+        EXPECT_EQ(ModeIntro(arguments), mode) << (arguments.empty() ? "(none)" : arguments[0]);
+}
+
+TEST(Intro, OptionsApresLePremierArgument) {
+    TExtras x;
+    std::string erreur;
+    ASSERT_TRUE(LitExtras({"/s", "--seed", "4294967295", "--minutes", "3", "--frames", "100", "--screenshots", "d",
+                           "--every", "7"},
+                          x, erreur))
+        << erreur;
+    EXPECT_TRUE(x.AvecGraine);
+    EXPECT_EQ(x.Graine, 4294967295u);
+    EXPECT_EQ(x.Minutes, 3);
+    EXPECT_EQ(x.Images, 100);
+    EXPECT_EQ(x.DossierCaptures, "d");
+    EXPECT_EQ(x.Tous, 7);
+
+    TExtras apercu;
+    EXPECT_TRUE(LitExtras({"/p", "123", "--seed", "1"}, apercu, erreur)) << "the window number is no switch";
+
+    for (const std::vector<std::string>& faux :
+         {std::vector<std::string>{"/s", "--seed"}, {"/s", "--seed", "-1"}, {"/s", "--seed", "4294967296"},
+          {"/s", "--frames", "0"}, {"/s", "--frames", "x"}, {"/s", "--minutes"}, {"/s", "--every", "-2"},
+          {"/s", "--vite"}, {"/s", "12"}}) {
+        TExtras e;
+        EXPECT_FALSE(LitExtras(faux, e, erreur)) << faux.back();
+        EXPECT_FALSE(erreur.empty());
+    }
 }
