@@ -573,8 +573,18 @@ void DXTimer1Timer(TIntro& intro) {
     if (intro.Extras.Images >= 0) intro.HorlogeSynthetique += 1;
     const TSortieMoteur sortie = SortieEcran(intro);
     bool continuer = ImageSuivante(intro.Moteur, TopHorloge(intro), &sortie);
-    if (intro.Extras.Images >= 0 && intro.ImagesJouees >= intro.Extras.Images) continuer = false;
+    const bool assezDImages = intro.Extras.Images >= 0 && intro.ImagesJouees >= intro.Extras.Images;
+    if (assezDImages) continuer = false;
     if (continuer && !intro.Terminer) return;
+    if (intro.Hote.Actif && !intro.Terminer && !intro.Moteur.DemandeArret && !assezDImages) {
+        // Under a host only the host ends the run: when the time is up, a new match begins.
+        t.Actif = false;
+        FinaliseImage(intro);
+        DXDrawFinalize(intro);
+        intro.MatchEnCours = false;
+        FormActivate(intro);
+        return;
+    }
     // The end: the timer stops, the surface shuts down, the application terminates.
     t.Actif = false;
     FinaliseImage(intro);
