@@ -1,0 +1,338 @@
+// The screen saver under the Linux hosts: drawn in the host's window (named by
+// $XSCREENSAVER_WINDOW, -window-id or the root), deaf to keys and buttons, ended
+// by SIGTERM with a complete replay file; tiny and resized windows; the option
+// switches; the installed tree; and the real xscreensaver when it can run here.
+#include <gtest/gtest.h>
+
+#include "Bac.h"
+#include "match/Moteur.h"
+#include "strategies/Strategies.h"
+
+using namespace bac;
+
+namespace {
+
+// A seed whose match scores within the frames (0 when none of the first ones does).
+std::uint32_t GraineAvecBut(long images) {
+    for (std::uint32_t g = 1; g <= 40; ++g) {
+        TMoteur mo;
+        CreeMoteur(mo, g, &TableStrategies());
+        TireMatchEcranDeVeille(mo);
+        JoueMatch(mo, 0);
+        for (long f = 1; f <= images; ++f) {
+            ImageSuivante(mo, static_cast<std::uint32_t>(f * 20));
+            if (mo.Match.Score[1] + mo.Match.Score[2] > 0) return g;
+        }
+    }
+    return 0;
+}
+
+struct TCapture {
+    int Largeur = 0, Hauteur = 0;
+    std::string Pixels;  // RGB
+    bool Vert(int x, int y) const {
+        const auto* p = reinterpret_cast<const unsigned char*>(Pixels.data()) + 3 * (y * Largeur + x);
+        return p[1] > p[0] + 20 && p[1] > p[2] + 20;
+    }
+    // The share of grass-green pixels in [x0, x1) x [y0, y1).
+    double PartVerte(int x0, int y0, int x1, int y1) const {
+        long verts = 0, tous = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++tous) verts += Vert(x, y);
+        return tous > 0 ? static_cast<double>(verts) / static_cast<double>(tous) : 0;
+    }
+    double PartVerte() const { return PartVerte(0, 0, Largeur, Hauteur); }
+};
+
+// A screenshot of a window ("root" for the root) through ImageMagick's import.
+TCapture Capture(const std::string& fenetre, const fs::path& dossier) {
+    const fs::path f = dossier / "capture.ppm";
+    TCapture c;
+    if (Commande("import -window " + fenetre + " -depth 8 ppm:" + f.string() + " 2>/dev/null") != 0) return c;
+    const std::string s = LitFichier(f);
+    std::istringstream e(s);
+    std::string magie;
+    int max = 0;
+    e >> magie >> c.Largeur >> c.Hauteur >> max;
+    e.get();
+    if (magie != "P6" || max != 255) return TCapture{};
+    c.Pixels = s.substr(static_cast<std::size_t>(e.tellg()));
+    if (c.Pixels.size() != static_cast<std::size_t>(c.Largeur) * static_cast<std::size_t>(c.Hauteur) * 3) return TCapture{};
+    return c;
+}
+
+std::string Hexa(std::uint64_t n) {
+    char t[32];
+    std::snprintf(t, sizeof t, "0x%llx", static_cast<unsigned long long>(n));
+    return t;
+}
+
+// A host's window of the given size, alive as long as this object.
+struct THoteDeTest {
+    TProcessus Processus;
+    std::uint64_t Numero = 0;
+    THoteDeTest(const TBac& bac, int largeur, int hauteur) {
+        bac.Lance(Processus, {std::to_string(largeur), std::to_string(hauteur)}, {}, HOTE_EXE);
+        if (Processus.AttendTrace("\n", 5000)) Numero = std::stoull(Processus.Lu, nullptr, 16);
+    }
+    std::string Id() const { return Hexa(Numero); }
+};
+
+std::size_t Lignes(const std::string& texte) { return static_cast<std::size_t>(std::count(texte.begin(), texte.end(), '\n')); }
+
+class Hotes : public ::testing::Test {
+protected:
+    TBac Bac{GAZONNE_EXE};
+    void SetUp() override {
+        // The real pictures and sounds beside the program.
+        for (const char* dossier : {"IMAGES", "SONS"})
+            fs::copy(fs::path(GAZONNE_DATA_DIR) / dossier, Bac.Donnees() / dossier,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    std::map<std::string, std::string> Etat() const { return LitEtat(Bac.Etat()); }
+    bool RienInstalle() const {
+        return !fs::exists(Bac.Systeme() / "registry.ini") && !fs::exists(Bac.Windows());
+    }
+};
+
+// --- the host's window ------------------------------------------------------------------------
+
+struct CasLancement {
+    const char* Nom;
+    bool Environnement;      // the window in $XSCREENSAVER_WINDOW
+    const char* Switch;      // or named by this switch
+    bool Decimal;            // the switch's number in decimal
+};
+
+void PrintTo(const CasLancement& c, std::ostream* os) { *os << c.Nom; }
+
+class HoteLancement : public Hotes, public ::testing::WithParamInterface<CasLancement> {};
+
+TEST_P(HoteLancement, LeMatchDansLaFenetreSourdAuxTouchesFiniParSigterm) {
+    const CasLancement& c = GetParam();
+    const long images = 2500;
+    const std::uint32_t graine = GraineAvecBut(images);
+    ASSERT_NE(graine, 0u) << "no seed scores within " << images << " frames";
+    THoteDeTest hote(Bac, 320, 240);
+    ASSERT_NE(hote.Numero, 0u);
+    std::vector<std::string> arguments;
+    std::vector<std::string> reglages{"GAZONNE_ATTENTES_COURTES=1", "XSCREENSAVER_WINDOW="};
+    if (c.Environnement) reglages.back() += hote.Id();
+    if (c.Switch != nullptr) {
+        arguments.push_back(c.Switch);
+        arguments.push_back(c.Decimal ? std::to_string(hote.Numero) : hote.Id());
+    }
+    arguments.insert(arguments.end(), {"--seed", std::to_string(graine)});
+    TProcessus p;
+    Bac.Lance(p, arguments, reglages);
+    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << p.Lu;
+
+    const TCapture image = Capture(hote.Id(), Bac.Racine);
+    ASSERT_EQ(image.Largeur, 320);
+    EXPECT_GT(image.PartVerte(), 0.3) << "the pitch fills the host's window";
+
+    // Keys and buttons belong to the host.
+    Commande("xdotool key --window " + hote.Id() + " Escape F1 q space");
+    Commande("xdotool mousemove --window " + hote.Id() + " 100 100 mousedown 1");
+    EXPECT_FALSE(p.Attend(600)) << "a key or a button does not end a host's run";
+    Commande("xdotool mouseup 1");
+
+    // A goal, then the host's end in the middle of its celebration.
+    ASSERT_TRUE(p.AttendTrace(" but", 60000)) << "seed " << graine;
+    p.Signal(SIGTERM);
+    ASSERT_TRUE(p.Attend(500)) << "SIGTERM ends the run within half a second";
+    EXPECT_EQ(p.Code, 0);
+    const auto etat = Etat();
+    EXPECT_EQ(etat.at("Hote"), "1");
+    const std::string score = etat.at("Score");
+    const int buts = std::stoi(score.substr(0, score.find(';'))) + std::stoi(score.substr(score.find(';') + 1));
+    EXPECT_GE(buts, 1);
+    EXPECT_EQ(Lignes(LitFichier(Bac.Donnees() / "Ralenti.txt")), static_cast<std::size_t>(301 * buts))
+        << "every goal's replay, whole";
+    EXPECT_TRUE(RienInstalle()) << "a host's run installs nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fenetres, HoteLancement,
+                         ::testing::Values(CasLancement{"Environnement", true, nullptr, false},
+                                           CasLancement{"WindowIdDecimal", false, "--window-id", true},
+                                           CasLancement{"WindowIdHexa", false, "-window-id", false}),
+                         [](const auto& info) { return std::string(info.param.Nom); });
+
+TEST_F(Hotes, SigintAvantToutBut) {
+    THoteDeTest hote(Bac, 200, 150);
+    TProcessus p;
+    Bac.Lance(p, {"--window-id", hote.Id(), "--seed", "5"});
+    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << p.Lu;
+    p.Signal(SIGINT);
+    ASSERT_TRUE(p.Attend(500));
+    EXPECT_EQ(p.Code, 0);
+    EXPECT_FALSE(fs::exists(Bac.Donnees() / "Ralenti.txt")) << "no goal, no replay";
+}
+
+TEST_F(Hotes, PetiteFenetrePuisAgrandie) {
+    THoteDeTest hote(Bac, 160, 120);
+    TProcessus p;
+    Bac.Lance(p, {"--seed", "5"}, {"XSCREENSAVER_WINDOW=" + std::to_string(hote.Numero)});
+    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << p.Lu;
+    TCapture image = Capture(hote.Id(), Bac.Racine);
+    ASSERT_EQ(image.Largeur, 160);
+    EXPECT_GT(image.PartVerte(), 0.25) << "a preview-sized window shows the pitch";
+
+    ASSERT_EQ(Commande("xdotool windowsize " + hote.Id() + " 480 360"), 0);
+    Pause(1500);
+    image = Capture(hote.Id(), Bac.Racine);
+    ASSERT_EQ(image.Largeur, 480);
+    EXPECT_GT(image.PartVerte(240, 240, 480, 360), 0.3) << "the picture follows the window's new size";
+    p.Signal(SIGTERM);
+    ASSERT_TRUE(p.Attend(500));
+    EXPECT_EQ(p.Code, 0);
+}
+
+TEST_F(Hotes, RacineOuFenetreDeLEnvironnement) {
+    // -root alone: the root window.
+    {
+        TProcessus p;
+        Bac.Lance(p, {"-root", "--seed", "5"}, {"XSCREENSAVER_WINDOW="});
+        ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << p.Lu;
+        const TCapture ecran = Capture("root", Bac.Racine);
+        EXPECT_GT(ecran.PartVerte(), 0.3);
+        p.Signal(SIGTERM);
+        ASSERT_TRUE(p.Attend(500));
+        EXPECT_EQ(p.Code, 0);
+    }
+    // -root with the host's window in the environment: that window, not the root.
+    Commande("xsetroot -solid black 2>/dev/null");
+    THoteDeTest hote(Bac, 320, 240);
+    TProcessus p;
+    Bac.Lance(p, {"--root", "--seed", "5"}, {"XSCREENSAVER_WINDOW=" + hote.Id()});
+    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << p.Lu;
+    EXPECT_GT(Capture(hote.Id(), Bac.Racine).PartVerte(), 0.3);
+    const TCapture ecran = Capture("root", Bac.Racine);
+    ASSERT_GT(ecran.Largeur, 400);
+    EXPECT_LT(ecran.PartVerte(400, 300, ecran.Largeur, ecran.Hauteur), 0.05) << "the root outside the window stays as it was";
+    p.Signal(SIGTERM);
+    ASSERT_TRUE(p.Attend(500));
+    EXPECT_EQ(p.Code, 0);
+}
+
+TEST_F(Hotes, UnNouveauMatchQuandLeTempsEstEcoule) {
+    // One minute of synthetic clock is 3000 frames: the second match starts there.
+    THoteDeTest hote(Bac, 160, 120);
+    TProcessus p;
+    Bac.Lance(p, {"--window-id", hote.Id(), "--seed", "5", "--minutes", "1", "--frames", "3100"},
+              {"GAZONNE_ATTENTES_COURTES=1"});
+    ASSERT_TRUE(p.Attend(120000));
+    EXPECT_EQ(p.Code, 0);
+    std::size_t matchs = 0;
+    for (std::size_t i = p.Lu.find(" match\n"); i != std::string::npos; i = p.Lu.find(" match\n", i + 1)) ++matchs;
+    EXPECT_EQ(matchs, 2u) << p.Lu;
+    EXPECT_EQ(Etat().at("Images"), "3100");
+}
+
+// --- switches for the options -----------------------------------------------------------------
+
+TEST_F(Hotes, SwitchesPassentSurLeFichierSansLEcrire) {
+    const std::string fichier = "[ECRAN]\r\nVSYNC=1\r\n[OPTIONS]\r\nLIMITERFPS=0\r\nJOUERSON=1\r\n";
+    EcritFichier(Bac.Donnees() / "Gazonne.ini", fichier);
+    THoteDeTest hote(Bac, 160, 120);
+    struct Cas {
+        std::vector<std::string> Arguments;
+        std::map<std::string, std::string> Attendu;
+    };
+    const Cas cas[] = {
+        // Under a host the frame limit and the sync apply as asked.
+        {{"--window-id", hote.Id(), "--sound", "0", "--limit-fps", "1", "--vsync", "0"},
+         {{"JouerSon", "0"}, {"Intervalle", "20"}, {"VSync", "0"}, {"Sons", ""}, {"Hote", "1"}}},
+        {{"--window-id", hote.Id()}, {{"JouerSon", "1"}, {"Intervalle", "0"}, {"VSync", "1"}}},
+        // The Windows screen saver takes them too (the frame limit with a chosen driver and mode).
+        {{"/s", "--sound", "0", "--auto-driver", "0", "--width", "640", "--height", "480", "--limit-fps", "1"},
+         {{"JouerSon", "0"}, {"Intervalle", "20"}, {"Affichage", "640x480x16"}, {"Sons", ""}, {"Hote", "0"}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Arguments.front() + " " + c.Arguments.back());
+        std::vector<std::string> a = c.Arguments;
+        a.insert(a.end(), {"--seed", "5", "--frames", "300"});
+        ASSERT_EQ(Bac.Execute(a, {"GAZONNE_ATTENTES_COURTES=1"}, 60000), 0);
+        const auto etat = Etat();
+        for (const auto& [cle, valeur] : c.Attendu) EXPECT_EQ(etat.at(cle), valeur) << cle;
+        EXPECT_EQ(LitFichier(Bac.Donnees() / "Gazonne.ini"), fichier) << "the switches are not written";
+    }
+    EXPECT_EQ(Bac.Execute({"--window-id", hote.Id(), "--sound", "2"}), 2);
+    EXPECT_EQ(Bac.Execute({"--window-id", "0x7fffffe"}), 1) << "a window that does not exist";
+}
+
+// --- the installed tree -----------------------------------------------------------------------
+
+TEST_F(Hotes, InstalleSousUnPrefixeEtLanceDeLa) {
+    const fs::path prefixe = Bac.Racine / "prefixe";
+    ASSERT_EQ(Commande(std::string(CMAKE_EXE) + " --install " + GAZONNE_BUILD_DIR + " --prefix " + prefixe.string() +
+                       " > " + (Bac.Racine / "install.txt").string()),
+              0)
+        << LitFichier(Bac.Racine / "install.txt");
+    for (const char* f : {"bin/gazonne", "bin/gazonne-match", "lib/gazonne/IMAGES/terrain.X", "lib/gazonne/SONS/Goal.Wav",
+                          "share/man/man6/gazonne.6", "share/xscreensaver/config/gazonne.xml"})
+        EXPECT_TRUE(fs::exists(prefixe / f)) << f;
+    THoteDeTest hote(Bac, 320, 240);
+    TProcessus p;
+    Bac.Lance(p, {"--window-id", hote.Id(), "--seed", "5"}, {}, prefixe / "bin" / "gazonne");
+    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << p.Lu;
+    EXPECT_GT(Capture(hote.Id(), Bac.Racine).PartVerte(), 0.3) << "the installed program finds its data";
+    p.Signal(SIGTERM);
+    ASSERT_TRUE(p.Attend(500));
+    EXPECT_EQ(p.Code, 0);
+    // The Windows-style run of the installed program still shows the match on the whole screen.
+    TProcessus s;
+    Bac.Lance(s, {"/s", "--seed", "5"}, {}, prefixe / "bin" / "gazonne");
+    ASSERT_TRUE(s.AttendTrace("premiere-image", 20000)) << s.Lu;
+    EXPECT_GT(Capture("root", Bac.Racine).PartVerte(), 0.3);
+    s.Signal(SIGTERM);
+    ASSERT_TRUE(s.Attend(5000));
+    EXPECT_EQ(s.Code, 0);
+}
+
+// --- the real xscreensaver --------------------------------------------------------------------
+
+TEST_F(Hotes, SousXscreensaver) {
+    if (Commande("command -v xscreensaver >/dev/null && command -v xscreensaver-command >/dev/null") != 0)
+        GTEST_SKIP() << "xscreensaver is not installed (Debian package xscreensaver)";
+    // xscreensaver runs no hack as root: run it as nobody then.
+    std::string comme;
+    if (geteuid() == 0) {
+        if (Commande("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "running as root without setpriv";
+        comme = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        Commande("chown -R 65534:65534 " + Bac.Racine.string());
+        Commande("chmod o+rx " + Bac.Racine.string());
+    }
+    const fs::path maison = Bac.Racine / "maison";
+    const fs::path journal = Bac.Racine / "hack.txt";
+    fs::create_directories(maison);
+    EcritFichier(maison / ".xscreensaver",
+                 "mode: one\nselected: 0\nlock: False\nfade: False\nunfade: False\nsplash: False\n"
+                 "timeout: 0:30:00\nprograms: " +
+                     (Bac.Donnees() / "gazonne").string() + " --root --seed 5 >> " + journal.string() + " 2>&1\n");
+    if (geteuid() == 0) Commande("chown -R 65534:65534 " + Bac.Racine.string());
+    const std::string env = "env HOME=" + maison.string() + " GAZONNE_SYSTEM_ROOT=" + Bac.Systeme().string() +
+                            " GAZONNE_TRACE=1 SDL_AUDIODRIVER=dummy ";
+    const std::string xss = comme + env;
+    const fs::path sortie = Bac.Racine / "xscreensaver.txt";
+    Commande(xss + "timeout 55 xscreensaver -no-splash > " + sortie.string() + " 2>&1 &");
+    bool repond = false;
+    for (int i = 0; i < 50 && !repond; ++i) {
+        repond = Commande(xss + "xscreensaver-command -version > /dev/null 2>&1") == 0;
+        if (!repond) Pause(200);
+    }
+    if (!repond) GTEST_SKIP() << "xscreensaver does not start here: " << LitFichier(sortie);
+    EXPECT_EQ(Commande(xss + "xscreensaver-command -activate > /dev/null 2>&1"), 0);
+    bool dessine = false;
+    for (int i = 0; i < 100 && !dessine; ++i) {
+        dessine = LitFichier(journal).find("premiere-image") != std::string::npos;
+        if (!dessine) Pause(200);
+    }
+    const TCapture ecran = Capture("root", Bac.Racine);
+    Commande(xss + "xscreensaver-command -exit > /dev/null 2>&1");
+    for (int i = 0; i < 50 && Commande("pgrep -f 'xscreensaver -no-splash' > /dev/null") == 0; ++i) Pause(100);
+    ASSERT_TRUE(dessine) << "our hack never drew: " << LitFichier(journal) << LitFichier(sortie);
+    EXPECT_GT(ecran.PartVerte(), 0.3) << "xscreensaver shows the match";
+}
+
+}  // namespace
