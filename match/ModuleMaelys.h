@@ -13,4 +13,5 @@ struct TModuleMaelys {
     };
     TTableau<TZone, 6> ZonesOffensives{};  // where each player runs while his side alone holds the ball
     TTableau<TZone, 6> ZonesDefensives{};  // where each player runs while the opponents alone hold it
+    friend bool operator==(const TModuleMaelys&, const TModuleMaelys&) = default;
 };
