@@ -177,14 +177,23 @@ TEST_F(MaelysBalle, DribbleTowardsTheWingPointOrTheGoal) {
     EXPECT_EQ(AngleVers(300, -1, 550, -150), 329);
 }
 
-// The same opponents 10 nearer the ball than him press him instead.
+// Pressure needs the ball's nearest opponent strictly nearer the ball than
+// the player's nearest opponent is to the player.
 TEST_F(MaelysBalle, PressureNeedsTheBallsOpponentNearerThanHisMarker) {
-    Opposants(340, 0);
-    AuBallon(4, 300, 0, 310, 0);  // marker 40, ball's opponent 30
-    t[4].Vitesse = 5;
-    DecisionBalle(m, t, o, 4);
-    EXPECT_EQ(t[4].Force, 26);
-    EXPECT_EQ(t[4].Direction, 0);
+    struct Cas {
+        int AdverseX;
+        bool Presse;
+    };
+    // from (300, 0) with the ball at (310, 0); either way every lane is shut
+    for (Cas c : {Cas{340, true}, Cas{305, false}}) {
+        SetUp();
+        Opposants(c.AdverseX, 0);
+        AuBallon(4, 300, 0, 310, 0);
+        t[4].Vitesse = 5;
+        DecisionBalle(m, t, o, 4);
+        EXPECT_EQ(t[4].Force, c.Presse ? 26 : 5) << c.AdverseX;
+        EXPECT_EQ(t[4].Direction, c.Presse ? 0 : 31) << c.AdverseX;
+    }
 }
 
 // The teammate in an open lane with the largest distance to his marker,
