@@ -135,8 +135,8 @@ void Portier(TMatch& m, TEquipe& t, const TEquipe& o) {
     TJoueur& k = t[1];
     const double butY = m.Terrain.ButCentre;
     int g = Cap(0, butY, m.Balle.X, m.Balle.Y);
-    const double gx = 0 + RayonArc * LibCosDegres(g);
-    const double gy = butY + RayonArc * LibSinDegres(g);
+    const double gx = 0 + RayonArc * LibCosDegresEntier(g);
+    const double gy = butY + RayonArc * LibSinDegresEntier(g);
     k.Direction = AngleVers(k.X, k.Y, Arrondi(gx), Arrondi(gy));
     k.Vitesse = LibMin(Arrondi(LibDistance(k.X, k.Y, gx, gy)), 8);
     if (ALaBalle(m, k)) {
