@@ -24,7 +24,6 @@ constexpr int RayonChasse = 90;   // closer than this, a player goes for the bal
 constexpr int SortieLibre = 50;   // the goalkeeper comes out only when no opponent is this close to the ball
 constexpr int Presse = 60;        // a marker closer than this presses the player at the ball
 constexpr int AbordDuBut = 520;   // past this x a dribbler runs straight at the goal
-constexpr double Immobile = 1e-8;
 
 // A table value plus Random(80) minus Random(80), drawn in this order.
 int AvecEcart(TMatch& m, const char* table, int n) {
@@ -140,7 +139,7 @@ void Portier(TMatch& m, TEquipe& t, const TEquipe& o) {
     k.Direction = AngleVers(k.X, k.Y, Arrondi(gx), Arrondi(gy));
     k.Vitesse = LibMin(Arrondi(LibDistance(k.X, k.Y, gx, gy)), 8);
     if (ALaBalle(m, k)) {
-        if (std::fabs(m.Balle.VX) < Immobile && std::fabs(m.Balle.VY) < Immobile) {
+        if (std::fabs(m.Balle.VX) < LibPrecision && std::fabs(m.Balle.VY) < LibPrecision) {
             RelanceGardien(m, t, o);
         } else {
             k.Frappe = true;  // a touch at strength 0 stops the ball
