@@ -38,7 +38,7 @@ void Attend(TPresentation& p, TMoteur& moteur, int ms) {
 
 void ConstruitScene(TPresentation& p) {
     TScene& sc = p.Surface->Scene;
-    sc.Vide();
+    VideScene(*p.Surface);
     // 1. Builders, then frames (all children of the scene frame).
     p.MeshTerrain = sc.CreeMaillage();
     p.MeshBalle = sc.CreeMaillage();

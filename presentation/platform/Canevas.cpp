@@ -30,10 +30,6 @@ std::map<std::pair<std::string, int>, std::string>& FichiersConnus() {
     return fichiers;
 }
 
-void Repeint(TCanevas& canevas, TRectangle zone) {
-    if (canevas.Repeindre != nullptr) canevas.Repeindre(canevas.Contexte, zone);
-}
-
 }  // namespace
 
 std::string FichierPolice(const std::string& famille, int style) {
@@ -140,7 +136,6 @@ void RemplitRectangle(TCanevas& canevas, const TRectangle& zone, TCouleur couleu
     c.Y2 = zone.Bas;
     c.Couleur = couleur;
     canevas.Commandes.push_back(std::move(c));
-    Repeint(canevas, zone);
 }
 
 void VideCanevas(TCanevas& canevas) { canevas.Commandes.clear(); }

@@ -40,9 +40,6 @@ struct TCanevas {
     TCouleur CouleurPlume{0, 0, 0};
     int EpaisseurPlume = 1;
     std::vector<TCommandeCanevas> Commandes;
-    // Asked to repaint a rectangle of the window (may be null).
-    void* Contexte = nullptr;
-    void (*Repeindre)(void* contexte, const TRectangle& zone) = nullptr;
 };
 
 // Width and height of a text in a font (0, 0 when the font cannot be opened).

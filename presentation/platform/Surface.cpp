@@ -563,6 +563,16 @@ void FinaliseSurface(TSurface& s) {
     s.FenetreAnous = false;
 }
 
+void VideScene(TSurface& s) {
+    if (s.ContexteGL != nullptr) {
+        SDL_GL_MakeCurrent(s.Fenetre, static_cast<SDL_GLContext>(s.ContexteGL));
+        for (TMaillage& m : s.Scene.Maillages) LibereMaillage(m);
+        for (TTexture& t : s.Scene.Textures)
+            if (t.Gl != 0) glDeleteTextures(1, &t.Gl);
+    }
+    s.Scene.Vide();
+}
+
 bool DefinitSyncVerticale(TSurface& s, bool active) {
     s.Options.AttenteVBL = active;
     // A driver without vertical sync (Xvfb) refuses: that is "off", not an error.

@@ -87,6 +87,9 @@ bool InitialiseSurface(TSurface& surface, std::string* erreur = nullptr);
 // Raises SurFinalisation, releases the scene, the context and our window. Safe to call twice.
 void FinaliseSurface(TSurface& surface);
 
+// Empties the scene, giving back the GL buffers and textures of its meshes.
+void VideScene(TSurface& surface);
+
 // Vertical sync on or off; returns what the driver accepted (Xvfb: always off).
 bool DefinitSyncVerticale(TSurface& surface, bool active);
 

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no DISPLAY and Xvfb could not be started\n");
         return 1;
     }
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);  // the references are drawn by llvmpipe, even on a desktop
     int resultat = RUN_ALL_TESTS();
     ArreteXvfb();
     return resultat;

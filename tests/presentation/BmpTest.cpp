@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include "presentation/platform/Scene.h"
@@ -76,6 +79,45 @@ TEST(TextureBmp, ChampsDeBitsCommeLeFichierSimple) {
     ASSERT_TRUE(ChargeTextureBmp((g / "rgb32bf.bmp").string(), masques));
     EXPECT_EQ(simple.Largeur, masques.Largeur);
     EXPECT_EQ(simple.Pixels, masques.Pixels);
+}
+
+}  // namespace
+
+namespace {
+
+// Good files cut short or with a damaged header: read or refused, never a read
+// outside the buffer (this is the test to run under AddressSanitizer).
+TEST(TextureBmp, FichiersTronquesOuAbimes) {
+    const fs::path g = fs::path(GAZONNE_TESTDATA) / "bmp" / "g";
+    if (!fs::exists(g)) GTEST_SKIP();
+    const fs::path essai = fs::temp_directory_path() / "gazonne-bmp-abime.bmp";
+    int refuses = 0;
+    for (const char* nom : {"rgb32bf.bmp", "rgb16-565.bmp", "pal8.bmp", "rgb24.bmp"}) {
+        std::ifstream entree(g / nom, std::ios::binary);
+        const std::string octets((std::istreambuf_iterator<char>(entree)), std::istreambuf_iterator<char>());
+        ASSERT_GT(octets.size(), 70u) << nom;
+        std::vector<std::string> variantes;
+        for (std::size_t n : {std::size_t{2}, std::size_t{20}, std::size_t{54}, std::size_t{66}, octets.size() / 2,
+                              octets.size() - 1})
+            variantes.push_back(octets.substr(0, n));
+        for (std::size_t i : {10u, 14u, 18u, 22u, 28u, 30u, 46u, 54u, 58u}) {
+            std::string v = octets;
+            v[i] = '\xff';
+            v[i + 1] = '\x7f';
+            variantes.push_back(v);
+        }
+        for (const std::string& v : variantes) {
+            std::ofstream(essai, std::ios::binary | std::ios::trunc).write(v.data(), static_cast<std::streamsize>(v.size()));
+            TTexture t;
+            if (!ChargeTextureBmp(essai.string(), t)) {
+                ++refuses;
+                continue;
+            }
+            EXPECT_EQ(t.Pixels.size(), static_cast<std::size_t>(t.Largeur) * t.Hauteur * 4) << nom;
+        }
+    }
+    EXPECT_GT(refuses, 0);
+    fs::remove(essai);
 }
 
 }  // namespace
