@@ -85,6 +85,7 @@ void SurPasseCelebration(void* c, TMoteur& mo, int equipe, const TTableau<std::i
 // return at once while Escape's stop request stands).
 bool SurImageRalenti(void* c, TMoteur& mo, int j) {
     TIntro& intro = *static_cast<TIntro*>(c);
+    if (intro.Terminer) return false;  // the window system closes us: no replay
     Trace("ralenti " + std::to_string(j));
     return Dessin(intro).ImageRalenti(Dessin(intro).Contexte, mo, j);
 }
@@ -520,9 +521,11 @@ void TraiteEvenement(TIntro& intro, const SDL_Event& e) {
             for (const char* p = e.text.text; *p != '\0'; ++p) FormKeyPress(intro, *p);
             break;
         case SDL_MOUSEBUTTONDOWN:
+            Trace("souris enfoncee");
             SourisEnfoncee(intro);
             break;
         case SDL_MOUSEBUTTONUP:
+            Trace("souris relachee");
             SourisRelachee(intro);
             break;
         case SDL_WINDOWEVENT:
@@ -544,8 +547,8 @@ void TraiteEvenement(TIntro& intro, const SDL_Event& e) {
 void Attendre(TIntro& intro, std::uint32_t ms) {
     SDL_Event e;
     VoitSignalDeFin(intro);
-    if (intro.Moteur.DemandeArret && intro.ArretParEchap) {
-        // Escape (or the window system) asked to stop: no wait holds the run any more.
+    if (intro.Terminer || (intro.Moteur.DemandeArret && intro.ArretParEchap)) {
+        // Escape or the window system asked to stop: no wait holds the run any more.
         while (SDL_PollEvent(&e)) TraiteEvenement(intro, e);
         return;
     }

@@ -7,13 +7,13 @@ cd "$top"
 [ "${GAZONNE_SKIP_DEPS:-0}" = 1 ] || bash scripts/install-deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAZONNE_PRESENTATION=ON -DGAZONNE_TESTS=ON -DGAZONNE_BENCH=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure --timeout 900
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGAZONNE_SANITIZE=ON -DGAZONNE_BENCH=OFF
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGAZONNE_SANITIZE=ON -DGAZONNE_PRESENTATION=ON -DGAZONNE_TESTS=ON -DGAZONNE_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan -j"$jobs" --output-on-failure --timeout 1800 -LE nosan
 bash scripts/fuzz-x.sh 60

@@ -152,10 +152,10 @@ struct TProcessus {
         }
     }
 
-    // Waits up to ms for a line of the trace holding the text.
-    bool AttendTrace(const std::string& texte, int ms) {
+    // Waits up to ms for a line of the trace holding the text (read after position depuis).
+    bool AttendTrace(const std::string& texte, int ms, std::size_t depuis = 0) {
         const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (Lu.find(texte) == std::string::npos) {
+        while (Lu.find(texte, depuis) == std::string::npos) {
             if (std::chrono::steady_clock::now() > fin || Pid < 0) return false;
             Lis(20);
             int s = 0;

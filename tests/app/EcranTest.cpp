@@ -311,6 +311,38 @@ TEST_F(Ecran, CapturesDUnMatchAvecSesDonnees) {
     EXPECT_FALSE(fs::exists(captures / "gazonne-000005.png"));
 }
 
+// The highest replay frame j in the trace.
+int DernierRalenti(const std::string& trace) {
+    auto p = trace.rfind(" ralenti ");
+    return p == std::string::npos ? 0 : std::stoi(trace.substr(p + 9));
+}
+
+TEST_F(Ecran, BoutonTenuGeleLeRalentiEtLeRelacherLeFinit) {
+    constexpr long Images = 3000;
+    const std::uint32_t graine = GraineAvecBut(Images);
+    if (graine == 0) GTEST_SKIP() << "no seed scores within " << Images << " frames";
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", std::to_string(graine)});
+    ASSERT_TRUE(p.AttendTrace(" ralenti 3\n", 60000));
+    ASSERT_EQ(Commande("xdotool mousedown 1"), 0);
+    Pause(300);
+    p.Lis(20);
+    const int gele = DernierRalenti(p.Lu);
+    Pause(1500);
+    p.Lis(20);
+    EXPECT_EQ(DernierRalenti(p.Lu), gele) << "the replay stays on its frame while the button is held";
+    EXPECT_LT(gele, 40);
+    ASSERT_EQ(Commande("xdotool mouseup 1"), 0);
+    // Released: the replay ends at once and the match goes on.
+    const std::size_t avant = p.Lu.size();
+    ASSERT_TRUE(p.AttendTrace(" images ", 10000, avant));
+    for (int n = 0; n < 20; ++n) p.Lis(20);
+    EXPECT_EQ(p.Lu.find(" ralenti " + std::to_string(gele + 1) + "\n", avant), std::string::npos);
+    EXPECT_FALSE(p.Attend(300)) << "the run goes on";
+    p.Signal(SIGTERM);
+    EXPECT_TRUE(p.Attend(5000)) << "a closing request ends the run at once, even in a goal sequence";
+}
+
 // --- keys and mouse -----------------------------------------------------------------------------
 
 struct CasTouches {
@@ -416,6 +448,19 @@ TEST_F(Ecran, SignalDeFinPendantLaPartie) {
     ASSERT_TRUE(p.Attend(5000));
     EXPECT_EQ(p.Code, 0);
     EXPECT_EQ(Etat()["MatchLance"], "1");
+}
+
+TEST_F(Ecran, SignalDeFinPendantLaCelebration) {
+    constexpr long Images = 3000;
+    const std::uint32_t graine = GraineAvecBut(Images);
+    if (graine == 0) GTEST_SKIP() << "no seed scores within " << Images << " frames";
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", std::to_string(graine)});
+    ASSERT_TRUE(p.AttendTrace(" but\n", 60000));
+    p.Signal(SIGTERM);
+    ASSERT_TRUE(p.Attend(2000)) << "no celebration, replay or restart wait holds a closing request";
+    EXPECT_EQ(p.Code, 0);
+    EXPECT_EQ(p.Lu.find(" ralenti "), std::string::npos);
 }
 
 TEST_F(Ecran, LimiteDImagesEtModeManuel) {
