@@ -232,6 +232,13 @@ TEST(DalbecChercheReceveur, PrefersAheadThenShortestThenLowerIndex) {
     ChercheReceveur(s.m, s.T, s.O, idx, ahead);
     EXPECT_EQ(idx, 5);
 
+    TSceneDalbec memeX = s;  // level with the passer is not ahead
+    memeX.Place(memeX.T, 5, 300, 50);
+    idx = 3;
+    ChercheReceveur(memeX.m, memeX.T, memeX.O, idx, ahead);
+    EXPECT_EQ(idx, 2);
+    EXPECT_FALSE(ahead);
+
     s.Place(s.O, 3, 350, 30);  // blocks the line to 5
     idx = 3;
     ChercheReceveur(s.m, s.T, s.O, idx, ahead);
@@ -302,7 +309,7 @@ TEST(DalbecChercheTir, EarlyExits) {
     s.Balle(560, -0.5);        // 15.5 away: 0 without looking at anybody
     EXPECT_EQ(ChercheTir(s.m, s.T, s.O, 3), 0);
 
-    s.Balle(560, 0);
+    s.Balle(560, 3);
     s.Place(s.T, 3, 560, 0);
     s.Place(s.O, 2, 560, 50);  // in the band but not beyond the carrier
     EXPECT_EQ(ChercheTir(s.m, s.T, s.O, 3), 0);

@@ -79,6 +79,21 @@ TEST(DalbecPorteur, FreeBetween130And239DribblesAtGoal) {
     }
 }
 
+TEST(DalbecPorteur, DribblesFrom130FromGoalShootsCloser) {
+    TSceneDalbec s;
+    s.Balle(510, 0);
+    s.Place(s.T, 3, 510, 0);  // d = 130: strength 15
+    CalculeActions(s.m, s.T, s.O);
+    EXPECT_EQ(s.T[3].Force, 8);
+    EXPECT_EQ(s.T[3].Vitesse, 3);
+    TSceneDalbec pres;
+    pres.Balle(511, 0);
+    pres.Place(pres.T, 3, 511, 0);  // d = 129: strength 14
+    CalculeActions(pres.m, pres.T, pres.O);
+    EXPECT_EQ(pres.T[3].Force, 26);
+    EXPECT_EQ(pres.T[3].AngleFrappe, AngleVers(511, 0, 640, 30));
+}
+
 TEST(DalbecPorteur, FarFromGoalPassesAheadWithoutTheExtraStrength) {
     TSceneDalbec s;
     s.Balle(300, 0);
@@ -106,6 +121,27 @@ TEST(DalbecPorteur, FarAndFreeDribblesOn) {
     EXPECT_EQ(s.T[3].AngleFrappe, s.T[3].Direction);
     EXPECT_EQ(s.T[3].Force, 8);
     EXPECT_EQ(s.T[3].Vitesse, 8);
+}
+
+TEST(DalbecPorteur, FarAndFreeWithTheGuardBehindAimsSixtyAside) {
+    TSceneDalbec s;
+    s.Balle(300, 0);
+    s.Place(s.T, 3, 300, 0);
+    s.Place(s.O, 2, 100, 0);  // the only one in the band, behind the carrier: aim 0, taken as none
+    CalculeActions(s.m, s.T, s.O);
+    EXPECT_EQ(s.T[3].Direction, AngleVers(300, 0, 640, 60));
+}
+
+TEST(DalbecPorteur, FarMarkedBeyond400TriesTeamMatesJustBehindFromHimself) {
+    TSceneDalbec s;
+    s.Balle(410, 190);
+    s.Place(s.T, 3, 410, 200);
+    s.Place(s.O, 2, 420, 230);
+    s.Place(s.T, 2, 330, 150);  // 94 from the carrier (strength 11), 89 from the ball (10)
+    CalculeActions(s.m, s.T, s.O);
+    EXPECT_EQ(s.T[3].AngleFrappe, AngleVers(410, 190, 330, 150));
+    EXPECT_EQ(s.T[3].Force, 12);
+    EXPECT_EQ(s.m.Modules.Dalbec.ReceveurAttendu, 2);
 }
 
 TEST(DalbecPorteur, FarAndMarkedTriesTeamMatesInOrder) {
