@@ -16,6 +16,39 @@ constexpr TPoint PasDePoint{LibPasDePoint, LibPasDePoint};
 double LibCosDegres(double degres) { return TrigoCos(degres * LibFacteurDegre); }
 double LibSinDegres(double degres) { return TrigoSin(degres * LibFacteurDegre); }
 
+namespace {
+
+constexpr int BorneTable = 1080;
+
+// Sine and cosine of every whole degree from -1080 to 1080, computed once.
+struct TTableDegres {
+    double Cos[2 * BorneTable + 1];
+    double Sin[2 * BorneTable + 1];
+    TTableDegres() {
+        for (int d = -BorneTable; d <= BorneTable; ++d) {
+            Cos[d + BorneTable] = LibCosDegres(d);
+            Sin[d + BorneTable] = LibSinDegres(d);
+        }
+    }
+};
+
+const TTableDegres& TableDegres() {
+    static const TTableDegres table;
+    return table;
+}
+
+}  // namespace
+
+double LibCosDegresEntier(int degres) {
+    if (degres < -BorneTable || degres > BorneTable) return LibCosDegres(degres);
+    return TableDegres().Cos[degres + BorneTable];
+}
+
+double LibSinDegresEntier(int degres) {
+    if (degres < -BorneTable || degres > BorneTable) return LibSinDegres(degres);
+    return TableDegres().Sin[degres + BorneTable];
+}
+
 void Echange(std::int32_t& a, std::int32_t& b) {
     std::int32_t t = a;
     a = b;

@@ -28,6 +28,9 @@ inline bool LibPointExiste(const TPoint& p) { return p.X != LibPasDePoint && p.Y
 // Sine and cosine of a heading in degrees, turned into radians with the match's factor.
 double LibCosDegres(double degres);
 double LibSinDegres(double degres);
+// The same for a whole number of degrees, from a table for the usual range (identical results).
+double LibCosDegresEntier(int degres);
+double LibSinDegresEntier(int degres);
 
 void Echange(std::int32_t& a, std::int32_t& b);
 int LibHasard(THasard& hasard, int lo, int hi);

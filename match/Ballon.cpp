@@ -60,8 +60,8 @@ void FrappesDesJoueurs(TMatch& m) {
         }
         if (j.Force > NombreForces || j.Force < -NombreForces) j.Force = NombreForces;
         double force = j.Force;
-        m.Balle.VX = LibCosDegres(j.AngleFrappe) * (p > 6 ? -force : force);
-        m.Balle.VY = LibSinDegres(j.AngleFrappe) * -force;
+        m.Balle.VX = LibCosDegresEntier(j.AngleFrappe) * (p > 6 ? -force : force);
+        m.Balle.VY = LibSinDegresEntier(j.AngleFrappe) * -force;
     }
 }
 

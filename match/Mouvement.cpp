@@ -23,14 +23,18 @@ bool SurfaceLibre(const TMatch& m, int p, int premier, int dernier, bool gauche)
     return true;
 }
 
-// The step is refused when it ends closer than 12 to any other player.
+// The step is refused when it ends closer than 12 to any other player. The
+// squares are compared: with a correctly rounded square root, d*d < 144 holds
+// exactly when the distance is below 12.
 bool EspacementRespecte(const TMatch& m, int p, double nx, double ny) {
-    bool permis = true;
+    constexpr double limite = EspacementMinimal * EspacementMinimal;
     for (int i = 1; i <= 12; ++i) {
         if (i == p) continue;
-        if (LibDistance(m.Mouvements[i].X, m.Mouvements[i].Y, nx, ny) < EspacementMinimal) permis = false;
+        double dx = m.Mouvements[i].X - nx;
+        double dy = m.Mouvements[i].Y - ny;
+        if (dy * dy + dx * dx < limite) return false;
     }
-    return permis;
+    return true;
 }
 
 }  // namespace
@@ -40,8 +44,8 @@ void DeplaceJoueur(TMatch& m, int p, int direction, int vitesse) {
     const TTerrain& t = m.Terrain;
     if (vitesse > VitesseMaximale) vitesse = 0;
     double v = vitesse;
-    mv.VXVoulue = LibCosDegres(direction) * (p <= 6 ? v : -v);
-    mv.VYVoulue = LibSinDegres(direction) * -v;
+    mv.VXVoulue = LibCosDegresEntier(direction) * (p <= 6 ? v : -v);
+    mv.VYVoulue = LibSinDegresEntier(direction) * -v;
     mv.VX = mv.VX + Limite(mv.VXVoulue - mv.VX, AccelerationMaximale);
     mv.VY = mv.VY + Limite(mv.VYVoulue - mv.VY, AccelerationMaximale);
     double nx = mv.X + mv.VX / 4;

@@ -128,3 +128,29 @@ TEST(DeplaceTousLesJoueurs, ReshufflesAndRoundsPositions) {
 }
 
 }  // namespace
+
+namespace {
+
+// The spacing rule compares squared distances; it must agree with the distance itself.
+TEST(DeplaceJoueur, SpacingAgreesWithTheDistanceAtTheBoundary) {
+    THasard h;
+    InitialiseHasard(h, 8);
+    for (int n = 0; n < 20000; ++n) {
+        TMatch m = MatchAuRepos();
+        double ox = 300 + Random(h, 2000) / 100.0, oy = 200 + Random(h, 2000) / 100.0;
+        m.Mouvements[7] = {ox, oy, 0, 0, 0, 0};
+        m.Mouvements[1] = {300 + Random(h, 4000) / 1000.0 - 2, 200 + Random(h, 4000) / 1000.0 - 2, 0, 0, 0, 0};
+        double nx = m.Mouvements[1].X + 1, ny = m.Mouvements[1].Y;  // heading 0 speed 8 from rest: +1
+        bool attendu = LibDistance(ox, oy, nx, ny) >= 12;
+        DeplaceJoueur(m, 1, 0, 8);
+        ASSERT_EQ(m.Mouvements[1].X == nx, attendu) << ox << "," << oy;
+    }
+    // exactly 12 apart is allowed
+    TMatch m = MatchAuRepos();
+    m.Mouvements[7] = {213, 240, 0, 0, 0, 0};
+    m.Mouvements[1] = {200, 240, 0, 0, 0, 0};
+    DeplaceJoueur(m, 1, 0, 8);
+    EXPECT_EQ(m.Mouvements[1].X, 201);
+}
+
+}  // namespace

@@ -59,3 +59,20 @@ TEST(Trigo, SpecialValues) {
 }
 
 }  // namespace
+
+#include "lib/Lib.h"
+
+namespace {
+
+TEST(LibDegresEntier, TableGivesTheSameBitsAsTheComputation) {
+    for (int d : {-5000, -1081, -1080, -361, -1, 0, 1, 45, 90, 359, 360, 1080, 1081, 99999}) {
+        EXPECT_EQ(LibCosDegresEntier(d), LibCosDegres(d)) << d;
+        EXPECT_EQ(LibSinDegresEntier(d), LibSinDegres(d)) << d;
+    }
+    for (int d = -1080; d <= 1080; ++d) {
+        ASSERT_EQ(LibCosDegresEntier(d), LibCosDegres(d)) << d;
+        ASSERT_EQ(LibSinDegresEntier(d), LibSinDegres(d)) << d;
+    }
+}
+
+}  // namespace
