@@ -39,7 +39,7 @@ void Verifie(const TMatch& m, TResultat& r, long frame, bool apresTick) {
 }
 
 // Plays `ticks` decision ticks (four frames each) between strategies s1 and s2.
-TResultat JoueMatch(std::uint32_t graine, int s1, int s2, int ticks) {
+TResultat JoueTicks(std::uint32_t graine, int s1, int s2, int ticks) {
     TMatch m;
     InitialiseHasard(m.Hasard, graine);
     InitialiseCreation(m, &TableStrategies());
@@ -73,10 +73,16 @@ TResultat JoueMatch(std::uint32_t graine, int s1, int s2, int ticks) {
 
 TEST(DalbecMatch, AgainstItselfStaysSoundAndScores) {
     for (std::uint32_t graine : {1u, 20261215u}) {
-        TResultat r = JoueMatch(graine, 3, 3, 20000);
+        TResultat r = JoueTicks(graine, 3, 3, 20000);
         EXPECT_TRUE(r.Sain) << "seed " << graine << ": " << r.Defaut;
         EXPECT_GT(r.Buts[1] + r.Buts[2], 0) << "seed " << graine;
     }
+}
+
+TEST(DalbecMatch, AgainstStrategyZeroStaysSoundAndScores) {
+    TResultat r = JoueTicks(7u, 0, 3, 20000);  // Dalbec on the side that attacks x = 0
+    EXPECT_TRUE(r.Sain) << r.Defaut;
+    EXPECT_GT(r.Buts[1] + r.Buts[2], 0);
 }
 
 }  // namespace
