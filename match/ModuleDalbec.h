@@ -6,4 +6,7 @@
 #include "lib/Tableau.h"
 
 struct TModuleDalbec {
+    // Field player 2..6 last chosen to receive a pass, who keeps running onto
+    // the ball until someone with his index reaches it; 0 for none.
+    std::int32_t ReceveurAttendu = 0;
 };
