@@ -27,9 +27,10 @@ std::uint32_t DureeAttente(std::uint32_t ms) {
 
 }  // namespace
 
-void MontreMessage(TIntro&, const std::string& texte) {
+void MontreMessage(TIntro& intro, const std::string& texte) {
     std::fprintf(stderr, "Gazonne : %s\n", texte.c_str());
-    if (std::getenv("GAZONNE_SANS_BOITES") == nullptr)
+    // Under a host nobody could answer a box (the host holds the keyboard): standard error only.
+    if (!intro.Hote.Actif && std::getenv("GAZONNE_SANS_BOITES") == nullptr)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TitreApplication, texte.c_str(), nullptr);
 }
 

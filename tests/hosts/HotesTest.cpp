@@ -169,6 +169,20 @@ TEST_F(Hotes, SigintAvantToutBut) {
     EXPECT_FALSE(fs::exists(Bac.Donnees() / "Ralenti.txt")) << "no goal, no replay";
 }
 
+TEST_F(Hotes, UnFichierManquantNeBloquePasSousUnHote) {
+    // A missing mesh is told in a message box on the Windows-style runs; under a host nobody could
+    // close it, so the run must go on (the box's variable unset, as a host's environment has it).
+    fs::remove(Bac.Donnees() / "IMAGES" / "balle.x");
+    THoteDeTest hote(Bac, 200, 150);
+    TProcessus p;
+    Bac.Lance(p, {"-u", "GAZONNE_SANS_BOITES", (Bac.Donnees() / "gazonne").string(), "--window-id", hote.Id()}, {},
+              "/usr/bin/env");
+    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << "the run went on past the missing file";
+    p.Signal(SIGTERM);
+    ASSERT_TRUE(p.Attend(500));
+    EXPECT_EQ(p.Code, 0);
+}
+
 TEST_F(Hotes, PetiteFenetrePuisAgrandie) {
     THoteDeTest hote(Bac, 160, 120);
     TProcessus p;
@@ -315,13 +329,17 @@ TEST_F(Hotes, SousXscreensaver) {
                             " GAZONNE_TRACE=1 SDL_AUDIODRIVER=dummy ";
     const std::string xss = comme + env;
     const fs::path sortie = Bac.Racine / "xscreensaver.txt";
-    Commande(xss + "timeout 55 xscreensaver -no-splash > " + sortie.string() + " 2>&1 &");
+    const fs::path pid = Bac.Racine / "xscreensaver.pid";
+    Commande(xss + "timeout 55 xscreensaver -no-splash > " + sortie.string() + " 2>&1 & echo $! > " + pid.string());
+    const std::string vivant = "kill -0 " + LitFichier(pid) + " 2>/dev/null";
     bool repond = false;
-    for (int i = 0; i < 50 && !repond; ++i) {
+    for (int i = 0; i < 125 && !repond; ++i) {
         repond = Commande(xss + "xscreensaver-command -version > /dev/null 2>&1") == 0;
-        if (!repond) Pause(200);
+        if (repond) break;
+        if (Commande(vivant) != 0) GTEST_SKIP() << "xscreensaver cannot start here: " << LitFichier(sortie);
+        Pause(200);
     }
-    if (!repond) GTEST_SKIP() << "xscreensaver does not start here: " << LitFichier(sortie);
+    if (!repond) GTEST_SKIP() << "xscreensaver does not answer within 25 s: " << LitFichier(sortie);
     EXPECT_EQ(Commande(xss + "xscreensaver-command -activate > /dev/null 2>&1"), 0);
     bool dessine = false;
     for (int i = 0; i < 100 && !dessine; ++i) {
