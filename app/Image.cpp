@@ -1,0 +1,144 @@
+// The match's picture on the main window: the drawing surface made on the
+// window, the presentation (scene, cameras, overlay) wired to the shell's
+// waits, sounds and messages, and the screenshots.
+#include "app/Image.h"
+
+#include <SDL.h>
+
+#include "app/Intro.h"
+#include "presentation/Presentation.h"
+#include "presentation/platform/Surface.h"
+
+struct TImage {
+    TSurface Surface;  // DXDraw
+    TPresentation Presentation;
+    TImageRVBA DerniereImage;
+};
+
+namespace {
+
+TImage& ImageDe(TIntro& intro) {
+    if (intro.Image == nullptr) intro.Image = new TImage;
+    return *intro.Image;
+}
+
+TIntro& IntroDe(void* contexte) { return *static_cast<TIntro*>(contexte); }
+
+void AppelMessage(void* c, const std::string& texte) { MontreMessage(IntroDe(c), texte); }
+void AppelAttendre(void* c, TMoteur&, int ms) { Attendre(IntroDe(c), static_cast<std::uint32_t>(ms)); }
+void AppelAttendreSansMessages(void*, int ms) { AttendreSansMessages(static_cast<std::uint32_t>(ms)); }
+void AppelSon(void* c, const char* nom) { JoueSonNomme(IntroDe(c), nom); }
+
+// Surface set-up: our renderer always filters textures linearly between mipmap
+// levels and blends transparency, so there is nothing more to ask of it.
+void DXDrawInitializeSurface(TIntro&) {}
+
+// The surface is up: set-up, then the scene, the line-up picture and the whistle.
+void SurfacePrete(void* c, TSurface&) {
+    TIntro& intro = IntroDe(c);
+    DXDrawInitializeSurface(intro);
+    DXDrawInitialize(ImageDe(intro).Presentation, intro.Moteur);
+}
+
+// The display mode asked for must exist (the closest mode at least as large).
+bool ModeDisponible(const TIntro& intro, std::string& erreur) {
+    SDL_DisplayMode voulu{SDL_PIXELFORMAT_UNKNOWN, intro.LargeurAffichage, intro.HauteurAffichage, 0, nullptr};
+    SDL_DisplayMode proche{};
+    if (SDL_GetClosestDisplayMode(0, &voulu, &proche) != nullptr) return true;
+    erreur = "Display mode cannot be changed (" + std::to_string(intro.LargeurAffichage) + "x" +
+             std::to_string(intro.HauteurAffichage) + " " + std::to_string(intro.BitsAffichage) + "bit)";
+    return false;
+}
+
+int PixelsParPouce() {
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0 || vdpi <= 0) return 96;
+    return static_cast<int>(vdpi + 0.5f);
+}
+
+}  // namespace
+
+void PrepareImage(TIntro& intro) {
+    TImage& im = ImageDe(intro);
+    TPresentation& p = im.Presentation;
+    p.Images = intro.Chemin.Images;
+    p.Appels.Contexte = &intro;
+    p.Appels.Message = AppelMessage;
+    p.Appels.Attendre = AppelAttendre;
+    p.Appels.AttendreSansMessages = AppelAttendreSansMessages;
+    p.Appels.Son = AppelSon;
+    InitialiseTaillesPolice(p, PixelsParPouce());
+}
+
+bool InitialiseImage(TIntro& intro, std::string& erreur) {
+    TImage& im = ImageDe(intro);
+    if (!ModeDisponible(intro, erreur)) return false;
+    TOptionsSurface& o = im.Surface.Options;
+    o.Largeur = intro.LargeurAffichage;
+    o.Hauteur = intro.HauteurAffichage;
+    o.Bits = intro.BitsAffichage;
+    o.PleinEcran = true;
+    o.AttenteVBL = intro.AttenteVBL;
+    o.Pilote = intro.Pilote;
+    o.FenetreExistante = intro.Fenetre;
+    im.Presentation.Surface = &im.Surface;
+    im.Surface.Contexte = &intro;
+    im.Surface.SurInitialisation = SurfacePrete;
+    return InitialiseSurface(im.Surface, &erreur);
+}
+
+void FinaliseImage(TIntro& intro) {
+    if (intro.Image == nullptr) return;
+    FinaliseSurface(intro.Image->Surface);
+}
+
+void LibereImage(TIntro& intro) {
+    FinaliseImage(intro);
+    delete intro.Image;
+    intro.Image = nullptr;
+}
+
+TSortieMoteur SortieImage(TIntro& intro) { return SortiePresentation(ImageDe(intro).Presentation); }
+
+void MontreImage(TIntro& intro, bool capture) {
+    TImage& im = ImageDe(intro);
+    TPresentation& p = im.Presentation;
+    p.ImagesParSeconde = intro.DXTimer1.ImagesParSeconde;
+    if (!capture) {
+        SortieMontreImage(&p, intro.Moteur);
+        return;
+    }
+    p.LegendeBut = false;
+    EtapeRendu(im.Surface);
+    AfficheScore(p, intro.Moteur, true);
+    Flip(im.Surface, &im.DerniereImage);
+}
+
+bool CaptureImage(TIntro& intro, const std::string& fichier, std::string& erreur) {
+    TImage& im = ImageDe(intro);
+    if (im.DerniereImage.Pixels.empty()) {
+        erreur = "aucune image";
+        return false;
+    }
+    return EcritPng(fichier, im.DerniereImage, &erreur);
+}
+
+void RemetPositionCamera(TIntro& intro) { ImageDe(intro).Presentation.PositionCamera = TVecteur{0, 50, -200}; }
+
+void ChangeRendu(TIntro& intro) { ChangeRendu(ImageDe(intro).Presentation); }
+
+void DefinitAttenteVBL(TIntro& intro, bool active) {
+    if (intro.Image != nullptr && intro.Image->Surface.Initialisee) DefinitSyncVerticale(intro.Image->Surface, active);
+}
+
+void ChangeMessage(TIntro& intro, int slot, const std::string& texte) {
+    ChangeMessage(ImageDe(intro).Presentation, slot, texte);
+}
+
+std::string TexteMessages(const TIntro& intro) {
+    return intro.Image != nullptr ? intro.Image->Presentation.Messages : "|||";
+}
+
+int QualiteRendu(const TIntro& intro) {
+    return intro.Image != nullptr ? intro.Image->Presentation.QualiteRendu : QualiteGouraud;
+}

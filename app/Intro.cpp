@@ -1,0 +1,645 @@
+#include "app/Intro.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "app/Fenetres.h"
+#include "app/Image.h"
+#include "lib/Str.h"
+#include "strategies/Strategies.h"
+
+namespace {
+
+// Waits are cut by this factor when GAZONNE_ATTENTES_COURTES is set (tests only).
+std::uint32_t DureeAttente(std::uint32_t ms) {
+    static const bool courtes = std::getenv("GAZONNE_ATTENTES_COURTES") != nullptr;
+    return courtes ? ms / 10 : ms;
+}
+
+}  // namespace
+
+void MontreMessage(TIntro&, const std::string& texte) {
+    std::fprintf(stderr, "Gazonne : %s\n", texte.c_str());
+    if (std::getenv("GAZONNE_SANS_BOITES") == nullptr)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TitreApplication, texte.c_str(), nullptr);
+}
+
+void JoueSonNomme(TIntro& intro, const std::string& nom) {
+    intro.SonsJoues.push_back(nom);
+    JoueSon(intro.Sons, nom);
+}
+
+namespace {
+
+// With GAZONNE_TRACE set, the run's milestones go to standard output (tests and measurements).
+void Trace(const std::string& ligne) {
+    static const bool trace = std::getenv("GAZONNE_TRACE") != nullptr;
+    if (!trace) return;
+    std::printf("%u %s\n", SDL_GetTicks(), ligne.c_str());
+    std::fflush(stdout);
+}
+
+bool EstEcranDeVeille(const TIntro& intro) { return intro.Mode == TModeIntro::EcranDeVeille; }
+
+std::uint32_t TopHorloge(const TIntro& intro) {
+    return intro.Extras.Images >= 0 ? intro.HorlogeSynthetique * 20u : SDL_GetTicks();
+}
+
+std::uint32_t GraineDuJour() {
+    return static_cast<std::uint32_t>(std::time(nullptr)) ^ (static_cast<std::uint32_t>(getpid()) << 16) ^ SDL_GetTicks();
+}
+
+// --- the engine's hooks: the picture's, with the shell's counting, sounds, trace and screenshots
+
+const TSortieMoteur& Dessin(const TIntro& intro) { return intro.SortieDessin; }
+
+void SurApresDeplacements(void* c, TMoteur& mo) {
+    const TSortieMoteur& d = Dessin(*static_cast<TIntro*>(c));
+    d.ApresDeplacements(d.Contexte, mo);
+}
+
+void SurBut(void* c, TMoteur& mo) {
+    TIntro& intro = *static_cast<TIntro*>(c);
+    intro.Buts += 1;
+    Trace("but");
+    Dessin(intro).But(Dessin(intro).Contexte, mo);
+}
+
+void SurSon(void* c, TMoteur&, const char* nom) { JoueSonNomme(*static_cast<TIntro*>(c), nom); }
+
+void SurPasseCelebration(void* c, TMoteur& mo, int equipe, const TTableau<std::int32_t, 6>& hauteurs) {
+    const TSortieMoteur& d = Dessin(*static_cast<TIntro*>(c));
+    d.PasseCelebration(d.Contexte, mo, equipe, hauteurs);
+}
+
+// Frame j of the replay; a held mouse button freezes it, Escape ends it at once (the waits
+// return at once while Escape's stop request stands).
+bool SurImageRalenti(void* c, TMoteur& mo, int j) {
+    TIntro& intro = *static_cast<TIntro*>(c);
+    if (intro.Terminer) return false;  // the window system closes us: no replay
+    Trace("ralenti " + std::to_string(j));
+    return Dessin(intro).ImageRalenti(Dessin(intro).Contexte, mo, j);
+}
+
+void SurFinRalenti(void* c, TMoteur& mo) {
+    const TSortieMoteur& d = Dessin(*static_cast<TIntro*>(c));
+    d.FinRalenti(d.Contexte, mo);
+}
+
+void SurAttenteRelance(void* c, TMoteur& mo) {
+    const TSortieMoteur& d = Dessin(*static_cast<TIntro*>(c));
+    d.AttenteRelance(d.Contexte, mo);
+}
+
+void SurMontreImage(void* c, TMoteur&) {
+    TIntro& intro = *static_cast<TIntro*>(c);
+    const TExtras& x = intro.Extras;
+    const long numero = intro.ImagesJouees + 1;
+    const bool capture = !x.DossierCaptures.empty() && x.Tous > 0 && numero % x.Tous == 0;
+    MontreImage(intro, capture);
+    intro.ImagesJouees = numero;
+    if (numero == 1) Trace("premiere-image");
+    if (numero % 50 == 0) Trace("images " + std::to_string(numero));
+    if (!capture) return;
+    char nom[64];
+    std::snprintf(nom, sizeof nom, "gazonne-%06ld.png", numero);
+    std::string erreur;
+    if (!CaptureImage(intro, x.DossierCaptures + "/" + nom, erreur))
+        std::fprintf(stderr, "Gazonne : capture impossible : %s\n", erreur.c_str());
+}
+
+void SurErreurRalenti(void*, TMoteur&, const std::string& message) {
+    std::fprintf(stderr, "Gazonne : fichier de ralenti non écrit : %s\n", message.c_str());
+}
+
+TSortieMoteur SortieEcran(TIntro& intro) {
+    TSortieMoteur sortie;
+    sortie.Contexte = &intro;
+    sortie.ApresDeplacements = SurApresDeplacements;
+    sortie.But = SurBut;
+    sortie.Son = SurSon;
+    sortie.PasseCelebration = SurPasseCelebration;
+    sortie.ImageRalenti = SurImageRalenti;
+    sortie.FinRalenti = SurFinRalenti;
+    sortie.AttenteRelance = SurAttenteRelance;
+    sortie.MontreImage = SurMontreImage;
+    sortie.ErreurRalenti = SurErreurRalenti;
+    return sortie;
+}
+
+// --- creation -------------------------------------------------------------------------
+
+// The full-screen window: borderless, black, caption "Gazonne", above the others.
+bool CreeFenetre(TIntro& intro) {
+    SDL_DisplayMode bureau;
+    int largeur = 800, hauteur = 600;
+    if (SDL_GetDesktopDisplayMode(0, &bureau) == 0) {
+        largeur = bureau.w;
+        hauteur = bureau.h;
+    }
+    Uint32 drapeaux = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (EstEcranDeVeille(intro)) drapeaux |= SDL_WINDOW_OPENGL;
+    intro.Fenetre = SDL_CreateWindow(TitreApplication, 0, 0, largeur, hauteur, drapeaux);
+    if (intro.Fenetre == nullptr) return false;
+    if (!EstEcranDeVeille(intro)) {
+        // Nothing else is ever drawn on a full-screen run: black once, and on every exposure,
+        // through the window system's own framebuffer (no GL context, no recreated window).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Surface* s = SDL_GetWindowSurface(intro.Fenetre)) {
+            SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+            SDL_UpdateWindowSurface(intro.Fenetre);
+        }
+    }
+    SDL_RaiseWindow(intro.Fenetre);
+    return true;
+}
+
+// The display driver, mode, sync and frame limit the options ask for. False when the
+// chosen driver cannot be started.
+bool PrepareAffichage(TIntro& intro) {
+    const Toptions& o = intro.Options;
+    if (o.PiloteAuto == 1) return true;  // the surface chooses; mode, sync and timer keep their design values
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (o.Pilote == SDL_GetVideoDriver(i)) intro.Pilote = o.Pilote;
+    if (!intro.Pilote.empty() && intro.Pilote != SDL_GetCurrentVideoDriver()) {
+        SDL_VideoQuit();
+        if (SDL_VideoInit(intro.Pilote.c_str()) != 0) return false;
+    }
+    if (o.Largeur != 0 && o.Hauteur != 0) {
+        intro.LargeurAffichage = o.Largeur;
+        intro.HauteurAffichage = o.Hauteur;
+        intro.BitsAffichage = o.BitCount;
+        intro.AttenteVBL = o.VSync == 1;
+        if (o.LimiterFPS == 1) intro.DXTimer1.Intervalle = 20;
+    }
+    return true;
+}
+
+void ChargeLogo(TIntro& intro) {
+    const std::string fichier = intro.Chemin.Images + "Logo.bmp";
+    std::error_code ec;
+    if (!std::filesystem::exists(fichier, ec)) return;
+    SDL_Surface* bmp = SDL_LoadBMP(fichier.c_str());
+    if (bmp == nullptr) return;
+    intro.Logo = SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(bmp);
+}
+
+// The preview: the logo inside the host window until that window goes away.
+void Apercu(TIntro& intro) {
+    intro.Terminer = true;  // however it goes, the run ends with the preview
+    std::uint64_t hote = 0;
+    if (intro.Arguments.size() < 2 || !LitNumeroFenetre(intro.Arguments[1], hote) || hote == 0) return;
+    if (!FenetreUtilisable(hote)) return;
+    TLogo logo;
+    if (intro.Logo != nullptr && intro.Logo->pitch == intro.Logo->w * 4) {
+        logo.Largeur = intro.Logo->w;
+        logo.Hauteur = intro.Logo->h;
+        logo.Pixels = static_cast<std::uint32_t*>(intro.Logo->pixels);
+    }
+    LanceApercu(hote, logo);
+}
+
+void PartieCommune(TIntro& intro) {
+    const std::uint32_t graine = intro.Extras.AvecGraine ? intro.Extras.Graine : GraineDuJour();
+    intro.Extras.Graine = graine;
+    CreeMoteur(intro.Moteur, graine, &TableStrategies());
+    intro.Moteur.JouerSon = intro.Options.JouerSon;
+    intro.Moteur.FichierRalenti = intro.Chemin.Racine + "Ralenti.txt";
+    PreCacheLesSons(intro.Sons, intro.Chemin.Sons);
+    PrepareImage(intro);
+    intro.SortieDessin = SortieImage(intro);
+}
+
+}  // namespace
+
+// --- modes and switches -----------------------------------------------------------------
+
+TModeIntro ModeIntro(const std::vector<std::string>& arguments) {
+    const std::string premier = arguments.empty() ? std::string() : arguments[0];
+    if (premier == "/s" || premier == "/S") return TModeIntro::EcranDeVeille;
+    if (premier == "/p" || premier == "/P") return TModeIntro::Apercu;
+    if (premier.empty() || premier.rfind("/c", 0) == 0 || premier.rfind("/C", 0) == 0) return TModeIntro::Configuration;
+    return TModeIntro::PleinEcran;
+}
+
+bool LitExtras(const std::vector<std::string>& arguments, TExtras& x, std::string& erreur) {
+    // The preview's window number is the second argument, not a switch.
+    std::size_t i = ModeIntro(arguments) == TModeIntro::Apercu ? 2 : 1;
+    auto nombre = [&](const std::string& nom, long bas, long& valeur) {
+        if (i + 1 >= arguments.size()) {
+            erreur = nom + " attend un nombre";
+            return false;
+        }
+        std::int32_t v = 0;
+        if (!LitEntier(arguments[i + 1], v) || v < bas) {
+            erreur = nom + " : nombre invalide « " + arguments[i + 1] + " »";
+            return false;
+        }
+        valeur = v;
+        i += 2;
+        return true;
+    };
+    while (i < arguments.size()) {
+        const std::string& a = arguments[i];
+        long v = 0;
+        if (a == "--seed") {
+            if (i + 1 >= arguments.size()) {
+                erreur = "--seed attend un nombre";
+                return false;
+            }
+            char* fin = nullptr;
+            errno = 0;
+            unsigned long long g = std::strtoull(arguments[i + 1].c_str(), &fin, 10);
+            if (arguments[i + 1].empty() || arguments[i + 1][0] == '-' || *fin != '\0' || errno != 0 || g > 0xFFFFFFFFull) {
+                erreur = "--seed : nombre invalide « " + arguments[i + 1] + " »";
+                return false;
+            }
+            x.AvecGraine = true;
+            x.Graine = static_cast<std::uint32_t>(g);
+            i += 2;
+        } else if (a == "--minutes") {
+            if (!nombre(a, 1, v)) return false;
+            x.Minutes = static_cast<int>(v);
+        } else if (a == "--frames") {
+            if (!nombre(a, 1, v)) return false;
+            x.Images = v;
+        } else if (a == "--every") {
+            if (!nombre(a, 1, v)) return false;
+            x.Tous = v;
+        } else if (a == "--screenshots") {
+            if (i + 1 >= arguments.size()) {
+                erreur = "--screenshots attend un dossier";
+                return false;
+            }
+            x.DossierCaptures = arguments[i + 1];
+            i += 2;
+        } else {
+            erreur = "option inconnue « " + a + " »";
+            return false;
+        }
+    }
+    if (!x.DossierCaptures.empty() && x.Tous == 0) x.Tous = 50;
+    return true;
+}
+
+// --- lifecycle --------------------------------------------------------------------------
+
+void FormCreate(TIntro& intro) {
+    intro.Mode = ModeIntro(intro.Arguments);
+    if (AutreInstance(TitreApplication)) {
+        intro.Terminer = true;
+        return;
+    }
+    intro.Options = LireOptions(intro.Chemin.Racine);
+    ChargeLogo(intro);
+    switch (intro.Mode) {
+        case TModeIntro::Apercu:
+            Apercu(intro);
+            return;
+        case TModeIntro::Configuration: {
+            // The configuration dialog comes here; its options are saved however it closes.
+            std::string erreur;
+            if (!EcrireOptions(intro.Chemin.Racine, intro.Options, &erreur))
+                std::fprintf(stderr, "Gazonne : options non enregistrées : %s\n", erreur.c_str());
+            intro.Terminer = true;
+            break;
+        }
+        case TModeIntro::PleinEcran:
+        case TModeIntro::EcranDeVeille:
+            if (!PrepareAffichage(intro)) {
+                MontreMessage(intro, "Le pilote d'affichage « " + intro.Pilote + " » ne démarre pas : " + SDL_GetError());
+                intro.Terminer = true;
+                intro.CodeSortie = 1;
+            }
+            break;
+    }
+    if (!intro.Terminer && !CreeFenetre(intro)) {
+        MontreMessage(intro, std::string("Impossible de créer la fenêtre : ") + SDL_GetError());
+        intro.Terminer = true;
+        intro.CodeSortie = 1;
+    }
+    PartieCommune(intro);
+}
+
+void FormActivate(TIntro& intro) {
+    if (!EstEcranDeVeille(intro) || intro.MatchEnCours || intro.Terminer) return;
+    intro.MatchEnCours = true;
+    SDL_ShowCursor(SDL_DISABLE);
+    TMoteur& mo = intro.Moteur;
+    TireMatchEcranDeVeille(mo);
+    if (intro.Extras.Minutes > 0) mo.DureeMatch = intro.Extras.Minutes;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) TraiteEvenement(intro, e);
+    JoueMatch(mo, TopHorloge(intro));
+    intro.ArretParEchap = false;
+    std::string erreur;
+    if (!InitialiseImage(intro, erreur)) {
+        MontreMessage(intro, "L'écran ne peut pas être initialisé (" + std::to_string(intro.LargeurAffichage) + "x" +
+                      std::to_string(intro.HauteurAffichage) + " " + std::to_string(intro.BitsAffichage) +
+                      " bits) : " + erreur);
+        intro.Terminer = true;
+        intro.CodeSortie = 1;
+        return;
+    }
+    Trace("match");
+    // The scene is built: the frame loop starts.
+    intro.DXTimer1.Actif = true;
+    intro.DXTimer1.Prochain = SDL_GetTicks();
+}
+
+void DXDrawFinalize(TIntro& intro) { intro.DXTimer1.Actif = false; }
+
+void FormDestroy(TIntro& intro) {
+    if (intro.Logo != nullptr) SDL_FreeSurface(intro.Logo);
+    intro.Logo = nullptr;
+    LibereSons(intro.Sons);
+    LibereImage(intro);
+    if (intro.Fenetre != nullptr) SDL_DestroyWindow(intro.Fenetre);
+    intro.Fenetre = nullptr;
+}
+
+// --- input ------------------------------------------------------------------------------
+
+void FormKeyDown(TIntro& intro, std::int32_t touche) {
+    TCamera& c = intro.Moteur.Camera;
+    c.CameraAuto = false;
+    switch (touche) {
+        case SDLK_F1:
+            c.ModeCamera = 1;
+            ChangeMessage(intro, 1, "Caméra Grand Angle");
+            break;
+        case SDLK_F2:
+            c.ModeCamera = 4;
+            ChangeMessage(intro, 1, "Caméra But Bleu");
+            break;
+        case SDLK_F3:
+            c.ModeCamera = 5;
+            ChangeMessage(intro, 1, "Caméra but Jaune");
+            break;
+        case SDLK_F4:
+            c.ModeCamera = 6;
+            ChangeMessage(intro, 1, "Caméra suiveuse");
+            break;
+        case SDLK_F5:
+            c.ModeCamera = 2;
+            ChangeMessage(intro, 1, "Caméra milieu terrain");
+            break;
+        case SDLK_F6:
+            c.ModeCamera = 3;
+            c.JoueurCamera += 1;
+            if (c.JoueurCamera > 6) c.JoueurCamera = 1;
+            ChangeMessage(intro, 1, "Caméra joueur " + std::to_string(c.JoueurCamera));
+            break;
+        case SDLK_F7:
+            c.CameraAuto = true;
+            ChangeMessage(intro, 1, "Caméra auto");
+            break;
+        case SDLK_F9:
+            intro.AttenteVBL = !intro.AttenteVBL;
+            DefinitAttenteVBL(intro, intro.AttenteVBL);
+            ChangeMessage(intro, 2, intro.AttenteVBL ? "VSync on" : "VSync off");
+            break;
+        case SDLK_F10:
+            ChangeRendu(intro);
+            break;
+        default:
+            break;
+    }
+}
+
+void FormKeyPress(TIntro& intro, char caractere) {
+    TCamera& c = intro.Moteur.Camera;
+    if (caractere == '+') {
+        c.EquipeCamera = 1;
+    } else if (caractere == '-') {
+        c.EquipeCamera = 2;
+    } else if (caractere >= '1' && caractere <= '6') {
+        c.JoueurCamera = caractere - '0';
+        c.ModeCamera = 3;
+    } else if (caractere == '0') {
+        RemetPositionCamera(intro);
+        c.JoueurCamera = 0;
+    } else if (caractere == 27) {
+        intro.Moteur.DemandeArret = true;
+        intro.ArretParEchap = true;
+    }
+}
+
+void DXDrawKeyPress(TIntro& intro, char caractere) {
+    if (caractere == 27) {
+        intro.Moteur.DemandeArret = true;
+        intro.ArretParEchap = true;
+    }
+}
+
+void SourisEnfoncee(TIntro& intro) {
+    intro.Moteur.DemandeArret = true;
+    intro.ArretParEchap = false;
+}
+
+void SourisRelachee(TIntro& intro) {
+    intro.Moteur.DemandeArret = false;
+    intro.ArretParEchap = false;
+}
+
+// --- events, waits, the loop -----------------------------------------------------------
+
+void TraiteEvenement(TIntro& intro, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            // The window system closes us (window closed, SIGTERM): every wait ends, then the run.
+            intro.Moteur.DemandeArret = true;
+            intro.ArretParEchap = true;
+            intro.Terminer = true;
+            break;
+        case SDL_KEYDOWN:
+            FormKeyDown(intro, e.key.keysym.sym);
+            // Escape has no text event: its character goes to the drawing surface once it shows the match.
+            if (e.key.keysym.sym == SDLK_ESCAPE) {
+                if (intro.DXTimer1.Actif)
+                    DXDrawKeyPress(intro, 27);
+                else
+                    FormKeyPress(intro, 27);
+            }
+            break;
+        case SDL_TEXTINPUT:
+            for (const char* p = e.text.text; *p != '\0'; ++p) FormKeyPress(intro, *p);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            Trace("souris enfoncee");
+            SourisEnfoncee(intro);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            Trace("souris relachee");
+            SourisRelachee(intro);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                intro.Active = true;
+                FormActivate(intro);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                intro.Active = false;
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED && intro.Mode == TModeIntro::PleinEcran &&
+                       intro.Fenetre != nullptr) {
+                SDL_UpdateWindowSurface(intro.Fenetre);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Attendre(TIntro& intro, std::uint32_t ms) {
+    SDL_Event e;
+    if (intro.Terminer || (intro.Moteur.DemandeArret && intro.ArretParEchap)) {
+        // Escape or the window system asked to stop: no wait holds the run any more.
+        while (SDL_PollEvent(&e)) TraiteEvenement(intro, e);
+        return;
+    }
+    const std::uint32_t fin = SDL_GetTicks() + DureeAttente(ms);
+    while (true) {
+        const std::uint32_t maintenant = SDL_GetTicks();
+        if (static_cast<std::int32_t>(maintenant - fin) > 0) break;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(fin - maintenant) + 1)) TraiteEvenement(intro, e);
+    }
+    while (SDL_PollEvent(&e)) TraiteEvenement(intro, e);
+}
+
+void AttendreSansMessages(std::uint32_t ms) { SDL_Delay(DureeAttente(ms)); }
+
+void DXTimer1Timer(TIntro& intro) {
+    TMinuterie& t = intro.DXTimer1;
+    const std::uint32_t reel = SDL_GetTicks();
+    t.ImagesCetteSeconde += 1;
+    if (reel - t.DebutSeconde >= 1000) {
+        t.ImagesParSeconde = t.ImagesCetteSeconde;
+        t.ImagesCetteSeconde = 0;
+        t.DebutSeconde = reel;
+    }
+    if (intro.Extras.Images >= 0) intro.HorlogeSynthetique += 1;
+    const TSortieMoteur sortie = SortieEcran(intro);
+    bool continuer = ImageSuivante(intro.Moteur, TopHorloge(intro), &sortie);
+    if (intro.Extras.Images >= 0 && intro.ImagesJouees >= intro.Extras.Images) continuer = false;
+    if (continuer && !intro.Terminer) return;
+    // The end: the timer stops, the surface shuts down, the application terminates.
+    t.Actif = false;
+    FinaliseImage(intro);
+    DXDrawFinalize(intro);
+    intro.Terminer = true;
+    Trace("fin");
+}
+
+void BoucleMessages(TIntro& intro) {
+    SDL_Event e;
+    while (!intro.Terminer) {
+        TMinuterie& t = intro.DXTimer1;
+        const bool enMarche = t.Actif && intro.Active;
+        int attente = 100;
+        if (enMarche) {
+            const std::uint32_t maintenant = SDL_GetTicks();
+            attente = static_cast<std::int32_t>(t.Prochain - maintenant) > 0 ? static_cast<int>(t.Prochain - maintenant) : 0;
+        }
+        if (attente == 0) {
+            while (SDL_PollEvent(&e)) TraiteEvenement(intro, e);
+        } else if (SDL_WaitEventTimeout(&e, attente)) {
+            TraiteEvenement(intro, e);
+            while (SDL_PollEvent(&e)) TraiteEvenement(intro, e);
+        }
+        if (intro.Terminer || !t.Actif || !intro.Active) continue;
+        const std::uint32_t maintenant = SDL_GetTicks();
+        if (static_cast<std::int32_t>(maintenant - t.Prochain) < 0) continue;
+        t.Prochain = maintenant + t.Intervalle;
+        DXTimer1Timer(intro);
+    }
+}
+
+namespace {
+
+// With GAZONNE_ETAT set, the state the tests look at is written there at the end.
+void EcritEtat(const TIntro& intro) {
+    const char* fichier = std::getenv("GAZONNE_ETAT");
+    if (fichier == nullptr || *fichier == '\0') return;
+    std::ofstream f(fichier);
+    const TMoteur& mo = intro.Moteur;
+    static const char* modes[] = {"configuration", "apercu", "plein-ecran", "ecran-de-veille"};
+    f << "Mode=" << modes[static_cast<int>(intro.Mode)] << "\n";
+    f << "MatchLance=" << (intro.MatchEnCours ? 1 : 0) << "\n";
+    f << "Images=" << mo.CompteurImages << "\n";
+    f << "ModeCamera=" << mo.Camera.ModeCamera << "\nJoueurCamera=" << mo.Camera.JoueurCamera
+      << "\nEquipeCamera=" << mo.Camera.EquipeCamera << "\nCameraAuto=" << (mo.Camera.CameraAuto ? 1 : 0) << "\n";
+    f << "DemandeArret=" << (mo.DemandeArret ? 1 : 0) << "\n";
+    f << "VSync=" << (intro.AttenteVBL ? 1 : 0) << "\n";
+    f << "Qualite=" << QualiteRendu(intro) << "\n";
+    f << "Messages=" << TexteMessages(intro) << "\n";
+    f << "Score=" << mo.Match.Score[1] << ";" << mo.Match.Score[2] << "\n";
+    f << "Buts=" << intro.Buts << "\n";
+    f << "Intervalle=" << intro.DXTimer1.Intervalle << "\n";
+    f << "Affichage=" << intro.LargeurAffichage << "x" << intro.HauteurAffichage << "x" << intro.BitsAffichage << "\n";
+    std::string sons;
+    for (const std::string& s : intro.SonsJoues) sons += (sons.empty() ? "" : ",") + s;
+    f << "Sons=" << sons << "\n";
+}
+
+}  // namespace
+
+int LanceGazonne(const std::vector<std::string>& arguments) {
+    TDemarrage d = PrepareChemins(arguments);
+    if (d.Fin) return 0;
+
+    TIntro intro;
+    intro.Arguments = arguments;
+    intro.Chemin = d.Chemin;
+    std::string erreur;
+    if (!LitExtras(arguments, intro.Extras, erreur)) {
+        std::fprintf(stderr, "Gazonne : %s\n", erreur.c_str());
+        return 2;
+    }
+    if (!intro.Extras.DossierCaptures.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(intro.Extras.DossierCaptures, ec);
+    }
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "Gazonne : %s\n", SDL_GetError());
+        return 1;
+    }
+    // The start-up of the bitmap buttons needs their picture.
+    std::error_code ec;
+    if (!std::filesystem::exists(intro.Chemin.Images + "Bouton.bmp", ec)) {
+        MontreMessage(intro, "Impossible de charger les ressources !");
+        SDL_Quit();
+        return 1;
+    }
+    const TModeIntro mode = ModeIntro(arguments);
+    if ((mode == TModeIntro::PleinEcran || mode == TModeIntro::EcranDeVeille) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        MontreMessage(intro, std::string("Pas d'affichage : ") + SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    FormCreate(intro);
+    if (intro.Fenetre != nullptr) {
+        // Without a window manager nobody gives us the focus: take it.
+        SDL_SetWindowInputFocus(intro.Fenetre);
+    }
+    BoucleMessages(intro);
+    EcritEtat(intro);
+    if (intro.Extras.Images >= 0 && intro.MatchEnCours) {
+        // A measured run ends with its score, as gazonne-match prints it.
+        const TMatch& m = intro.Moteur.Match;
+        std::printf("%s %d - %d %s  (seed %u, %ld frames)\n", StrMotN(NomsStrategies, '|', m.Strategie[1] + 1).c_str(),
+                    m.Score[1], m.Score[2], StrMotN(NomsStrategies, '|', m.Strategie[2] + 1).c_str(),
+                    intro.Extras.Graine, intro.ImagesJouees);
+    }
+    FormDestroy(intro);
+    SDL_Quit();
+    return intro.CodeSortie;
+}

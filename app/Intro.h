@@ -1,0 +1,112 @@
+#pragma once
+// The main window: its modes, its lifecycle, the input handlers, the frame
+// timer and the frame loop. One instance for the whole run.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/Chemin.h"
+#include "app/Options.h"
+#include "match/Moteur.h"
+#include "presentation/Sons.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+union SDL_Event;
+struct TImage;  // the picture of the match (app/Image.h)
+
+enum class TModeIntro { Configuration, Apercu, PleinEcran, EcranDeVeille };
+
+// The mode the first argument asks for.
+TModeIntro ModeIntro(const std::vector<std::string>& arguments);
+
+// Switches after the first argument, for tests and measurements.
+struct TExtras {
+    bool AvecGraine = false;
+    std::uint32_t Graine = 0;
+    int Minutes = -1;          // match length; -1: the usual one
+    long Images = -1;          // end after this many frames; the clock is then synthetic
+    std::string DossierCaptures;
+    long Tous = 0;             // a screenshot every this many frames
+};
+
+// Reads the switches that follow the first argument; false with a message for a bad one.
+bool LitExtras(const std::vector<std::string>& arguments, TExtras& extras, std::string& erreur);
+
+// Frame timer: enabled, interval (0: every idle pass), only while the window is active.
+struct TMinuterie {
+    bool Actif = false;
+    std::uint32_t Intervalle = 0;
+    std::uint32_t Prochain = 0;
+    // Frames per second, counted by the timer itself.
+    int ImagesParSeconde = 0;
+    int ImagesCetteSeconde = 0;
+    std::uint32_t DebutSeconde = 0;
+};
+
+struct TIntro {
+    TChemin Chemin;
+    std::vector<std::string> Arguments;
+    TExtras Extras;
+    TModeIntro Mode = TModeIntro::Configuration;
+    Toptions Options;
+
+    TMoteur Moteur;
+    TListeSons Sons;
+    TMinuterie DXTimer1;
+    TImage* Image = nullptr;
+    SDL_Window* Fenetre = nullptr;
+    SDL_Surface* Logo = nullptr;
+
+    // Display choices made at creation.
+    int LargeurAffichage = 800, HauteurAffichage = 600, BitsAffichage = 16;
+    bool AttenteVBL = true;
+    std::string Pilote;  // empty: the surface chooses
+
+    bool Active = false;          // the window has the focus
+    bool MatchEnCours = false;    // a match runs: activation starts no other
+    bool Terminer = false;        // the application was asked to terminate
+    bool ArretParEchap = false;   // the stop request came from Escape, not from a held button
+    int CodeSortie = 0;
+
+    std::uint32_t HorlogeSynthetique = 0;  // frames played, with --frames: the tick is this x 20 ms
+    long ImagesJouees = 0;
+    TSortieMoteur SortieDessin;          // the picture's hooks for the engine
+    std::vector<std::string> SonsJoues;  // for the state dump
+    int Buts = 0;
+};
+
+// Creation: single instance, options, logo, mode, display, match state, sounds.
+void FormCreate(TIntro& intro);
+// Activation: in screen-saver mode a new match, unless one runs.
+void FormActivate(TIntro& intro);
+void FormDestroy(TIntro& intro);
+
+// Keyboard and mouse (key codes are SDL keycodes).
+void FormKeyDown(TIntro& intro, std::int32_t touche);
+void FormKeyPress(TIntro& intro, char caractere);
+void DXDrawKeyPress(TIntro& intro, char caractere);
+void SourisEnfoncee(TIntro& intro);
+void SourisRelachee(TIntro& intro);
+
+// One event of the frame timer: one frame.
+void DXTimer1Timer(TIntro& intro);
+
+// Waits that many milliseconds while handling window events.
+void Attendre(TIntro& intro, std::uint32_t ms);
+// Waits that many milliseconds and handles nothing.
+void AttendreSansMessages(std::uint32_t ms);
+
+// A message to the user (message box and standard error).
+void MontreMessage(TIntro& intro, const std::string& texte);
+// Plays a sound effect by name.
+void JoueSonNomme(TIntro& intro, const std::string& nom);
+
+// Handles one window event.
+void TraiteEvenement(TIntro& intro, const SDL_Event& e);
+
+// The message loop: events, activation, the frame timer, until the application terminates.
+void BoucleMessages(TIntro& intro);
+
+// The whole program after the entry: returns the exit code.
+int LanceGazonne(const std::vector<std::string>& arguments);

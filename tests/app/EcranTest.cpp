@@ -1,0 +1,568 @@
+// The screen saver run as a program under X: installation, modes, single
+// instance, preview, a seeded match, keys, mouse and sounds.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "Bac.h"
+#include "match/Moteur.h"
+#include "strategies/Strategies.h"
+
+using namespace bac;
+
+namespace {
+
+const char* const Programme = GAZONNE_EXE;
+const char* const ProgrammeMatch = GAZONNE_MATCH_EXE;
+
+// The match the screen saver plays for a seed, played here by the engine alone.
+struct TMatchAttendu {
+    TMoteur Moteur;
+    std::string Ralenti;  // the replay file it writes
+    int Buts = 0;
+};
+
+TMatchAttendu JoueSansImage(std::uint32_t graine, long images, const fs::path& fichier) {
+    TMatchAttendu a;
+    TMoteur& mo = a.Moteur;
+    CreeMoteur(mo, graine, &TableStrategies());
+    mo.FichierRalenti = fichier.string();
+    TireMatchEcranDeVeille(mo);
+    JoueMatch(mo, 0);
+    for (long f = 1; f <= images; ++f) {
+        const int avant = mo.Match.Score[1] + mo.Match.Score[2];
+        const bool suite = ImageSuivante(mo, static_cast<std::uint32_t>(f * 20));
+        a.Buts += mo.Match.Score[1] + mo.Match.Score[2] - avant;
+        if (!suite) break;
+    }
+    a.Ralenti = LitFichier(fichier);
+    return a;
+}
+
+// A seed whose match scores within the frames, or 0 when none of the first ones does.
+std::uint32_t GraineAvecBut(long images) {
+    for (std::uint32_t g = 1; g <= 40; ++g) {
+        TMoteur mo;
+        CreeMoteur(mo, g, &TableStrategies());
+        TireMatchEcranDeVeille(mo);
+        JoueMatch(mo, 0);
+        for (long f = 1; f <= images; ++f) {
+            ImageSuivante(mo, static_cast<std::uint32_t>(f * 20));
+            if (mo.Match.Score[1] + mo.Match.Score[2] > 0) return g;
+        }
+    }
+    return 0;
+}
+
+// The first top-level window with this caption, waiting up to ms.
+Window TrouveFenetre(Display* d, const std::string& titre, int ms) {
+    for (int t = 0; t < ms; t += 50) {
+        Window racine, parent, *enfants = nullptr;
+        unsigned n = 0;
+        Window trouvee = 0;
+        if (XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &n)) {
+            for (unsigned i = 0; i < n; ++i) {
+                char* nom = nullptr;
+                XWindowAttributes a;
+                if (XFetchName(d, enfants[i], &nom) && nom != nullptr) {
+                    if (titre == nom && XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable)
+                        trouvee = enfants[i];
+                    XFree(nom);
+                }
+            }
+            if (enfants) XFree(enfants);
+        }
+        if (trouvee != 0) return trouvee;
+        Pause(50);
+    }
+    return 0;
+}
+
+int IgnoreErreurX(Display*, XErrorEvent*) { return 0; }
+
+// Windows of the program come and go: X errors on them are expected.
+struct TAffichage {
+    Display* D = (XSetErrorHandler(IgnoreErreurX), XOpenDisplay(nullptr));
+    ~TAffichage() {
+        if (D) XCloseDisplay(D);
+    }
+};
+
+// The colour at (x, y) of a window, 0xRRGGBB.
+unsigned long Pixel(Display* d, Window w, int x, int y) {
+    XImage* i = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (i == nullptr) return 0xFFFFFFFF;
+    unsigned long p = XGetPixel(i, 0, 0) & 0xFFFFFF;
+    XDestroyImage(i);
+    return p;
+}
+
+class Ecran : public ::testing::Test {
+protected:
+    TBac Bac{Programme};
+    std::map<std::string, std::string> Etat() const { return LitEtat(Bac.Etat()); }
+};
+
+}  // namespace
+
+// --- installation -------------------------------------------------------------------------
+
+TEST_F(Ecran, InstallationParR) {
+    EXPECT_EQ(Bac.Execute({"/R"}), 0);
+    EXPECT_EQ(LitFichier(Bac.Systeme() / "registry.ini"),
+              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessival\\Gazonne]\r\nPath=" + Bac.Donnees().string() + "/\r\n");
+    EXPECT_EQ(fs::file_size(Bac.Windows() / "gazonne"), fs::file_size(Bac.Donnees() / "gazonne"));
+    EXPECT_EQ(LitFichier(Bac.Windows() / "system.ini"),
+              "[boot]\r\nSCRNSAVE.EXE=" + (Bac.Windows() / "gazonne").string() + "\r\n");
+    EXPECT_FALSE(fs::exists(Bac.Etat())) << "\"/R\" must show no window";
+    EXPECT_FALSE(fs::exists(Bac.Donnees() / "Gazonne.ini"));
+}
+
+TEST_F(Ecran, LaCopieInstalleeNeSeReinstallePas) {
+    ASSERT_EQ(Bac.Execute({"/R"}), 0);
+    EcritFichier(Bac.Windows() / "system.ini", "[boot]\r\nSCRNSAVE.EXE=autre\r\n");
+    const auto date = fs::last_write_time(Bac.Windows() / "gazonne");
+    Pause(20);
+    // The copy reads the data folder from the registry: the options land there.
+    EXPECT_EQ(Bac.Execute({"/c"}, {}, 20000, Bac.Windows() / "gazonne"), 0);
+    EXPECT_EQ(LitFichier(Bac.Windows() / "system.ini"), "[boot]\r\nSCRNSAVE.EXE=autre\r\n");
+    EXPECT_EQ(fs::last_write_time(Bac.Windows() / "gazonne"), date);
+    EXPECT_TRUE(fs::exists(Bac.Donnees() / "Gazonne.ini"));
+    EXPECT_FALSE(fs::exists(Bac.Windows() / "Gazonne.ini"));
+    // "/R" from the Windows folder records only that folder.
+    EXPECT_EQ(Bac.Execute({"/R"}, {}, 20000, Bac.Windows() / "gazonne"), 0);
+    EXPECT_EQ(LitFichier(Bac.Systeme() / "registry.ini"),
+              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessival\\Gazonne]\r\nPath=" + Bac.Windows().string() + "/\r\n");
+    EXPECT_EQ(LitFichier(Bac.Windows() / "system.ini"), "[boot]\r\nSCRNSAVE.EXE=autre\r\n");
+}
+
+TEST_F(Ecran, RegistreIllisibleGardeLeDossierDuProgramme) {
+    // The system root is a file: nothing can be installed or recorded, silently.
+    EcritFichier(Bac.Racine / "bloque", "");
+    TProcessus p;
+    Bac.Lance(p, {"/c"}, {"GAZONNE_SYSTEM_ROOT=" + (Bac.Racine / "bloque").string()});
+    ASSERT_TRUE(p.Attend(20000));
+    EXPECT_EQ(p.Code, 0);
+    EXPECT_TRUE(fs::exists(Bac.Donnees() / "Gazonne.ini"));
+}
+
+// --- configuration mode ---------------------------------------------------------------------
+
+TEST_F(Ecran, ModesDeConfiguration) {
+    const std::vector<std::vector<std::string>> cas = {{"/c"}, {"/C"}, {"/c:1234"}, {}};
+    for (const auto& arguments : cas) {
+        fs::remove(Bac.Donnees() / "Gazonne.ini");
+        fs::remove(Bac.Etat());
+        EXPECT_EQ(Bac.Execute(arguments), 0);
+        EXPECT_EQ(Etat()["Mode"], "configuration") << (arguments.empty() ? "(none)" : arguments[0]);
+        EXPECT_EQ(Etat()["MatchLance"], "0");
+        EXPECT_EQ(LitFichier(Bac.Donnees() / "Gazonne.ini"),
+                  "[ECRAN]\r\nLARGEUR=800\r\nHAUTEUR=600\r\nBITCOUNT=16\r\nPILOTEAUTO=1\r\nPILOTE=\r\nVSYNC=1\r\n"
+                  "[OPTIONS]\r\nLIMITERFPS=0\r\nJOUERSON=1\r\n");
+    }
+}
+
+TEST_F(Ecran, OptionsNonEnregistrablesSignaleesEtLaSuiteContinue) {
+    fs::create_directory(Bac.Donnees() / "Gazonne.ini");  // a folder where the file should be
+    TProcessus p;
+    Bac.Lance(p, {"/c"}, {"GAZONNE_TRACE="});
+    ASSERT_TRUE(p.Attend(20000));
+    EXPECT_EQ(p.Code, 0);
+    EXPECT_EQ(Etat()["Mode"], "configuration");
+}
+
+// --- full-screen run, preview, single instance ------------------------------------------------
+
+TEST_F(Ecran, AutreArgumentFenetreNoireSansMatch) {
+    TAffichage x;
+    ASSERT_NE(x.D, nullptr);
+    TProcessus p;
+    Bac.Lance(p, {"/x"});
+    Window w = TrouveFenetre(x.D, "Gazonne", 10000);
+    ASSERT_NE(w, 0u);
+    Pause(300);
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(x.D, w, &a));
+    EXPECT_EQ(a.width, DisplayWidth(x.D, DefaultScreen(x.D)));
+    EXPECT_EQ(a.height, DisplayHeight(x.D, DefaultScreen(x.D)));
+    EXPECT_EQ(Pixel(x.D, w, a.width / 2, a.height / 2), 0u);
+    EXPECT_EQ(Pixel(x.D, w, 3, 3), 0u);
+    p.Signal(SIGTERM);
+    ASSERT_TRUE(p.Attend(5000));
+    EXPECT_EQ(Etat()["Mode"], "plein-ecran");
+    EXPECT_EQ(Etat()["MatchLance"], "0");
+    EXPECT_EQ(p.Lu.find("match"), std::string::npos);
+}
+
+TEST_F(Ecran, UneSecondeInstanceSArrete) {
+    TAffichage x;
+    ASSERT_NE(x.D, nullptr);
+    TProcessus premiere;
+    Bac.Lance(premiere, {"/x"});
+    ASSERT_NE(TrouveFenetre(x.D, "Gazonne", 10000), 0u);
+    TProcessus seconde;
+    Bac.Lance(seconde, {"/s", "--frames", "100000"});
+    ASSERT_TRUE(seconde.Attend(5000));
+    EXPECT_EQ(seconde.Code, 0);
+    EXPECT_EQ(seconde.Lu.find("match"), std::string::npos);
+    EXPECT_EQ(Etat()["MatchLance"], "0");
+    premiere.Signal(SIGTERM);
+    EXPECT_TRUE(premiere.Attend(5000));
+}
+
+TEST_F(Ecran, ApercuDessineLeLogoEtFinitAvecSaFenetre) {
+    TAffichage x;
+    ASSERT_NE(x.D, nullptr);
+    const int ecran = DefaultScreen(x.D);
+    Window hote = XCreateSimpleWindow(x.D, DefaultRootWindow(x.D), 10, 10, 152, 112, 0, WhitePixel(x.D, ecran),
+                                      WhitePixel(x.D, ecran));
+    XMapWindow(x.D, hote);
+    XSync(x.D, False);
+    TProcessus p;
+    Bac.Lance(p, {"/p", std::to_string(hote)});
+    bool logo = false;
+    for (int t = 0; t < 100 && !logo; ++t) {
+        Pause(50);
+        logo = Pixel(x.D, hote, 5, 5) == 0xC8280Au;
+    }
+    EXPECT_TRUE(logo) << "the logo's colour at (5, 5) of the host window";
+    EXPECT_EQ(Pixel(x.D, hote, 100, 80), 0u) << "black beyond the logo";
+    EXPECT_FALSE(p.Attend(200)) << "the preview stays while its window is there";
+    XDestroyWindow(x.D, hote);
+    XSync(x.D, False);
+    ASSERT_TRUE(p.Attend(5000)) << "the preview ends with its host window";
+    EXPECT_EQ(p.Code, 0);
+}
+
+TEST_F(Ecran, ApercuSansFenetreUtilisableFinitAussitot) {
+    for (const char* numero : {"abc", "0", "", "-5", "4000000000"}) {
+        TProcessus p;
+        Bac.Lance(p, {"/p", numero});
+        ASSERT_TRUE(p.Attend(5000)) << numero;
+        EXPECT_EQ(p.Code, 0) << numero;
+    }
+    TProcessus p;
+    Bac.Lance(p, {"/p"});
+    ASSERT_TRUE(p.Attend(5000));
+}
+
+// --- a seeded match ---------------------------------------------------------------------------
+
+TEST_F(Ecran, MatchGraineCommeLeMoteurSeul) {
+    constexpr long Images = 3000;
+    const std::uint32_t graineBut = GraineAvecBut(Images);
+    const std::uint32_t graine = graineBut != 0 ? graineBut : 7;
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", std::to_string(graine), "--frames", std::to_string(Images)},
+              {"GAZONNE_ATTENTES_COURTES=1"});
+    ASSERT_TRUE(p.Attend(120000));
+    EXPECT_EQ(p.Code, 0);
+    const TMatchAttendu a = JoueSansImage(graine, Images, Bac.Racine / "Attendu.txt");
+    auto etat = Etat();
+    EXPECT_EQ(etat["Images"], std::to_string(Images));
+    EXPECT_EQ(etat["Score"], std::to_string(a.Moteur.Match.Score[1]) + ";" + std::to_string(a.Moteur.Match.Score[2]));
+    EXPECT_EQ(etat["Buts"], std::to_string(a.Buts));
+    EXPECT_EQ(LitFichier(Bac.Donnees() / "Ralenti.txt"), a.Ralenti);
+    if (fs::exists(ProgrammeMatch)) {
+        const fs::path ralenti = Bac.Racine / "RalentiMatch.txt";
+        ASSERT_EQ(Commande(std::string(ProgrammeMatch) + " --seed " + std::to_string(graine) + " --frames " +
+                           std::to_string(Images) + " --replay " + ralenti.string() + " > /dev/null"),
+                  0);
+        EXPECT_EQ(LitFichier(Bac.Donnees() / "Ralenti.txt"), LitFichier(ralenti));
+    }
+    if (graineBut == 0) GTEST_SKIP() << "no seed scores within " << Images << " frames: goals, replays and restarts unchecked";
+    EXPECT_GE(a.Buts, 1);
+    EXPECT_NE(p.Lu.find("ralenti 100"), std::string::npos);
+    EXPECT_EQ(LitFichier(Bac.Donnees() / "Ralenti.txt").size() > 0, true);
+}
+
+TEST_F(Ecran, EchapPendantLeRalentiFinitLeRalentiEtLaPartie) {
+    constexpr long Images = 3000;
+    const std::uint32_t graine = GraineAvecBut(Images);
+    if (graine == 0) GTEST_SKIP() << "no seed scores within " << Images << " frames";
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", std::to_string(graine), "--frames", std::to_string(Images)});
+    ASSERT_TRUE(p.AttendTrace("ralenti 3\n", 60000));
+    ASSERT_EQ(Commande("xdotool key Escape"), 0);
+    ASSERT_TRUE(p.Attend(2000)) << "Escape ends the replay and the run";
+    EXPECT_EQ(p.Code, 0);
+    EXPECT_EQ(p.Lu.find("ralenti 60\n"), std::string::npos);
+    EXPECT_EQ(Etat()["DemandeArret"], "1");
+}
+
+TEST_F(Ecran, CapturesDUnMatchAvecSesDonnees) {
+    for (const char* dossier : {"IMAGES", "SONS"})
+        fs::copy(fs::path(GAZONNE_DATA_DIR) / dossier, Bac.Donnees() / dossier,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path captures = Bac.Racine / "captures";
+    fs::create_directory(captures);
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", "4", "--frames", "30", "--screenshots", captures.string(), "--every", "10"},
+              {"GAZONNE_ATTENTES_COURTES=1"});
+    ASSERT_TRUE(p.Attend(120000));
+    EXPECT_EQ(p.Code, 0);
+    EXPECT_NE(p.Lu.find("(seed 4, 30 frames)"), std::string::npos) << "the score line";
+    for (const char* nom : {"gazonne-000010.png", "gazonne-000020.png", "gazonne-000030.png"}) {
+        const std::string png = LitFichier(captures / nom);
+        ASSERT_GT(png.size(), 20000u) << nom << ": a picture, not a blank screen";
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+    }
+    EXPECT_FALSE(fs::exists(captures / "gazonne-000005.png"));
+}
+
+// The highest replay frame j in the trace.
+int DernierRalenti(const std::string& trace) {
+    auto p = trace.rfind(" ralenti ");
+    return p == std::string::npos ? 0 : std::stoi(trace.substr(p + 9));
+}
+
+TEST_F(Ecran, BoutonTenuGeleLeRalentiEtLeRelacherLeFinit) {
+    constexpr long Images = 3000;
+    const std::uint32_t graine = GraineAvecBut(Images);
+    if (graine == 0) GTEST_SKIP() << "no seed scores within " << Images << " frames";
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", std::to_string(graine)});
+    ASSERT_TRUE(p.AttendTrace(" ralenti 3\n", 60000));
+    ASSERT_EQ(Commande("xdotool mousedown 1"), 0);
+    Pause(300);
+    p.Lis(20);
+    const int gele = DernierRalenti(p.Lu);
+    Pause(1500);
+    p.Lis(20);
+    EXPECT_EQ(DernierRalenti(p.Lu), gele) << "the replay stays on its frame while the button is held";
+    EXPECT_LT(gele, 40);
+    ASSERT_EQ(Commande("xdotool mouseup 1"), 0);
+    // Released: the replay ends at once and the match goes on.
+    const std::size_t avant = p.Lu.size();
+    ASSERT_TRUE(p.AttendTrace(" images ", 10000, avant));
+    for (int n = 0; n < 20; ++n) p.Lis(20);
+    EXPECT_EQ(p.Lu.find(" ralenti " + std::to_string(gele + 1) + "\n", avant), std::string::npos);
+    EXPECT_FALSE(p.Attend(300)) << "the run goes on";
+    p.Signal(SIGTERM);
+    EXPECT_TRUE(p.Attend(5000)) << "a closing request ends the run at once, even in a goal sequence";
+}
+
+// --- keys and mouse -----------------------------------------------------------------------------
+
+struct CasTouches {
+    const char* Touches;  // xdotool key names, in order
+    std::map<std::string, std::string> Attendu;
+};
+
+TEST_F(Ecran, ToucheParTouche) {
+    const CasTouches cas[] = {
+        {"F1", {{"ModeCamera", "1"}, {"CameraAuto", "0"}, {"Messages", "Caméra Grand Angle||||"}}},
+        {"F2", {{"ModeCamera", "4"}, {"Messages", "Caméra But Bleu||||"}}},
+        {"F3", {{"ModeCamera", "5"}, {"Messages", "Caméra but Jaune||||"}}},
+        {"F4", {{"ModeCamera", "6"}, {"Messages", "Caméra suiveuse||||"}}},
+        {"F5", {{"ModeCamera", "2"}, {"Messages", "Caméra milieu terrain||||"}}},
+        {"0 F6 F6", {{"ModeCamera", "3"}, {"JoueurCamera", "2"}, {"Messages", "Caméra joueur 2||||"}}},
+        {"6 F6", {{"ModeCamera", "3"}, {"JoueurCamera", "1"}}},
+        {"F1 5 minus", {{"ModeCamera", "3"}, {"JoueurCamera", "5"}, {"EquipeCamera", "2"}}},
+        {"F1 minus plus", {{"ModeCamera", "1"}, {"EquipeCamera", "1"}}},
+        {"F2 0", {{"ModeCamera", "4"}, {"JoueurCamera", "0"}}},
+        {"F1 F7", {{"ModeCamera", "1"}, {"CameraAuto", "1"}, {"Messages", "Caméra auto||||"}}},
+        {"F7 Shift_L", {{"CameraAuto", "0"}}},
+        {"F9", {{"VSync", "0"}, {"Messages", "|VSync off|||"}}},
+        {"F9 F9", {{"VSync", "1"}, {"Messages", "|VSync on|||"}}},
+        {"F10", {{"Qualite", "138"}, {"Messages", "||Rendu phong||"}}},
+        {"F10 F10", {{"Qualite", "64"}, {"Messages", "||Rendu File de fer||"}}},
+        {"F1 F9", {{"Messages", "Caméra Grand Angle|VSync off|||"}}},
+        {"Escape", {{"CameraAuto", "0"}}},
+        {"F1 F8", {{"ModeCamera", "1"}, {"CameraAuto", "0"}}},
+    };
+    for (const CasTouches& c : cas) {
+        fs::remove(Bac.Etat());
+        TProcessus p;
+        Bac.Lance(p, {"/s", "--seed", "5"}, {"GAZONNE_ATTENTES_COURTES=1"});
+        ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << c.Touches;
+        // A mouse button ends the run: Escape, a key, would turn the automatic camera off.
+        ASSERT_EQ(Commande(std::string("xdotool key --delay 30 ") + c.Touches + " mousedown 1"), 0);
+        ASSERT_TRUE(p.Attend(5000)) << c.Touches;
+        Commande("xdotool mouseup 1");
+        EXPECT_EQ(p.Code, 0);
+        auto etat = Etat();
+        EXPECT_EQ(etat["DemandeArret"], "1") << c.Touches;
+        for (const auto& [cle, valeur] : c.Attendu) EXPECT_EQ(etat[cle], valeur) << c.Touches << ": " << cle;
+    }
+}
+
+TEST_F(Ecran, BoutonDeSourisArreteMouvementNon) {
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", "5"});
+    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000));
+    ASSERT_EQ(Commande("xdotool mousemove 10 10 mousemove 500 300 mousemove 20 400 mousemove 700 20"), 0);
+    EXPECT_FALSE(p.Attend(500)) << "moving the mouse does not end the screen saver";
+    ASSERT_EQ(Commande("xdotool mousedown 1"), 0);
+    ASSERT_TRUE(p.Attend(5000)) << "a held button ends the run";
+    Commande("xdotool mouseup 1");
+    EXPECT_EQ(p.Code, 0);
+    EXPECT_EQ(Etat()["DemandeArret"], "1");
+}
+
+// The last "images N" line of the trace.
+long DernieresImages(const std::string& trace) {
+    auto p = trace.rfind(" images ");
+    return p == std::string::npos ? 0 : std::stol(trace.substr(p + 8));
+}
+
+TEST_F(Ecran, ImagesSeulementQuandLaFenetreEstActive) {
+    TAffichage x;
+    ASSERT_NE(x.D, nullptr);
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", "5"}, {"GAZONNE_ATTENTES_COURTES=1"});
+    ASSERT_TRUE(p.AttendTrace(" images 100\n", 60000));
+    Window gazonne = TrouveFenetre(x.D, "Gazonne", 5000);
+    ASSERT_NE(gazonne, 0u);
+    // Another window takes the focus: the frame timer stops.
+    Window autre = XCreateSimpleWindow(x.D, DefaultRootWindow(x.D), 0, 0, 50, 50, 0, 0, 0);
+    XMapRaised(x.D, autre);
+    XSync(x.D, False);
+    Pause(200);
+    XSetInputFocus(x.D, autre, RevertToParent, CurrentTime);
+    XSync(x.D, False);
+    Pause(500);
+    p.Lis(50);
+    const long arret = DernieresImages(p.Lu);
+    Pause(1000);
+    p.Lis(50);
+    EXPECT_LE(DernieresImages(p.Lu), arret + 50) << "no frames while another window is active";
+    // Back to the screen saver: the same match goes on, no new one starts.
+    XSetInputFocus(x.D, gazonne, RevertToParent, CurrentTime);
+    XSync(x.D, False);
+    EXPECT_TRUE(p.AttendTrace(" images " + std::to_string(arret + 150) + "\n", 60000));
+    p.Signal(SIGTERM);
+    ASSERT_TRUE(p.Attend(5000));
+    std::size_t matchs = 0;
+    for (std::size_t i = p.Lu.find(" match\n"); i != std::string::npos; i = p.Lu.find(" match\n", i + 1)) ++matchs;
+    EXPECT_EQ(matchs, 1u);
+    XDestroyWindow(x.D, autre);
+}
+
+TEST_F(Ecran, SignalDeFinPendantLaPartie) {
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", "5"});
+    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000));
+    p.Signal(SIGTERM);
+    ASSERT_TRUE(p.Attend(5000));
+    EXPECT_EQ(p.Code, 0);
+    EXPECT_EQ(Etat()["MatchLance"], "1");
+}
+
+TEST_F(Ecran, SignalDeFinPendantLaCelebration) {
+    constexpr long Images = 3000;
+    const std::uint32_t graine = GraineAvecBut(Images);
+    if (graine == 0) GTEST_SKIP() << "no seed scores within " << Images << " frames";
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", std::to_string(graine)});
+    ASSERT_TRUE(p.AttendTrace(" but\n", 60000));
+    p.Signal(SIGTERM);
+    ASSERT_TRUE(p.Attend(2000)) << "no celebration, replay or restart wait holds a closing request";
+    EXPECT_EQ(p.Code, 0);
+    EXPECT_EQ(p.Lu.find(" ralenti "), std::string::npos);
+}
+
+TEST_F(Ecran, LimiteDImagesEtModeManuel) {
+    EcritFichier(Bac.Donnees() / "Gazonne.ini",
+                 "[ECRAN]\nPILOTEAUTO=0\nLARGEUR=640\nHAUTEUR=480\nBITCOUNT=32\nVSYNC=0\n[OPTIONS]\nLIMITERFPS=1\n");
+    EXPECT_EQ(Bac.Execute({"/s", "--seed", "2", "--frames", "10"}), 0);
+    auto etat = Etat();
+    EXPECT_EQ(etat["Intervalle"], "20");
+    EXPECT_EQ(etat["Affichage"], "640x480x32");
+    EXPECT_EQ(etat["VSync"], "0");
+    // With the automatic driver the design values stay.
+    EcritFichier(Bac.Donnees() / "Gazonne.ini", "[ECRAN]\nPILOTEAUTO=1\nLARGEUR=640\n[OPTIONS]\nLIMITERFPS=1\n");
+    EXPECT_EQ(Bac.Execute({"/s", "--seed", "2", "--frames", "10"}), 0);
+    etat = Etat();
+    EXPECT_EQ(etat["Intervalle"], "0");
+    EXPECT_EQ(etat["Affichage"], "800x600x16");
+}
+
+TEST_F(Ecran, LaPartieFinitALHeure) {
+    // One minute of synthetic clock is 3000 frames of 20 ms: the end test stops the run there.
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", "3", "--minutes", "1", "--frames", "5000"}, {"GAZONNE_ATTENTES_COURTES=1"});
+    ASSERT_TRUE(p.Attend(120000));
+    EXPECT_EQ(p.Code, 0);
+    EXPECT_EQ(Etat()["Images"], "3000");
+    EXPECT_EQ(Etat()["DemandeArret"], "0");
+}
+
+TEST_F(Ecran, ModeDAffichageRefuseUnMessageEtLaFin) {
+    EcritFichier(Bac.Donnees() / "Gazonne.ini", "[ECRAN]\nPILOTEAUTO=0\nLARGEUR=20000\nHAUTEUR=15000\n");
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", "2", "--frames", "10"}, {"GAZONNE_TRACE="});
+    ASSERT_TRUE(p.Attend(10000)) << "the program ends";
+    EXPECT_EQ(p.Code, 1);
+    EXPECT_EQ(Etat()["Images"], "0");
+}
+
+// --- sounds -------------------------------------------------------------------------------------
+
+namespace {
+
+// How many output samples have each sound's value (the waves are constant, one value per sound).
+std::map<std::int16_t, long> CompteEchantillons(const fs::path& sortie) {
+    const std::string brut = LitFichier(sortie);
+    std::map<std::int16_t, long> n;
+    for (std::size_t i = 0; i + 1 < brut.size(); i += 2) {
+        auto v = static_cast<std::int16_t>(static_cast<std::uint8_t>(brut[i]) | (static_cast<std::uint8_t>(brut[i + 1]) << 8));
+        if (v != 0) n[v] += 1;
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST_F(Ecran, SonsJouesSelonJouerSon) {
+    constexpr long Images = 300;
+    // One constant per sound: Arbitre 1000, bleu 2000 ... Sifflet 7000.
+    int k = 1;
+    for (const char* f : {"Arbitre.Wav", "bleu.Wav", "jaune.Wav", "foule.Wav", "klaxon.Wav", "Goal.Wav", "Sifflet.Wav"})
+        EcritWav(Bac.Donnees() / "SONS" / f, static_cast<std::int16_t>(1000 * k++), 0.1);
+    const std::uint32_t graineBut = GraineAvecBut(Images);
+    const std::uint32_t graine = graineBut != 0 ? graineBut : 5;
+    for (int jouer : {1, 0}) {
+        // 20 ms frames, so that the run outlasts its sounds.
+        EcritFichier(Bac.Donnees() / "Gazonne.ini",
+                     "[ECRAN]\nPILOTEAUTO=0\nLARGEUR=640\nHAUTEUR=480\n[OPTIONS]\nLIMITERFPS=1\nJOUERSON=" +
+                         std::to_string(jouer) + "\n");
+        const fs::path sortie = Bac.Racine / ("sortie" + std::to_string(jouer) + ".raw");
+        EXPECT_EQ(Bac.Execute({"/s", "--seed", std::to_string(graine), "--frames", std::to_string(Images)},
+                              {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sortie.string(),
+                               "GAZONNE_ATTENTES_COURTES=1"},
+                              60000),
+                  0);
+        const auto n = CompteEchantillons(sortie);
+        const std::string sons = Etat()["Sons"];
+        if (jouer == 0) {
+            EXPECT_TRUE(n.empty()) << "nothing is heard with JOUERSON=0";
+            EXPECT_EQ(sons, "");
+            continue;
+        }
+        ASSERT_FALSE(sons.empty()) << "the seeded match plays some sound";
+        k = 1;
+        for (const char* nom : {"Arbitre", "bleu", "jaune", "foule", "klaxon", "Goal", "Sifflet"}) {
+            const bool joue = sons.find(nom) != std::string::npos;
+            const long echantillons = n.count(static_cast<std::int16_t>(1000 * k)) ? n.at(static_cast<std::int16_t>(1000 * k)) : 0;
+            if (joue) {
+                EXPECT_GT(echantillons, 1000) << nom << " reaches the output";
+            }
+            ++k;
+        }
+        if (graineBut != 0) {
+            EXPECT_NE(sons.find("Goal"), std::string::npos);
+            EXPECT_NE(sons.find("Sifflet"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(Ecran, SonAbsentSauteSansBruit) {
+    EcritWav(Bac.Donnees() / "SONS" / "foule.Wav", 3000, 0.1);  // the only wave: the others are missing
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", "5", "--frames", "2000"}, {"GAZONNE_ATTENTES_COURTES=1"});
+    ASSERT_TRUE(p.Attend(60000));
+    EXPECT_EQ(p.Code, 0);
+    EXPECT_EQ(Etat()["Images"], "2000");
+}

@@ -1,0 +1,229 @@
+// The profile files' rules and the options file.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/Adresses.h"
+#include "app/Intro.h"
+#include "app/Options.h"
+#include "app/Profil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DossierTemporaire {
+    fs::path Chemin;
+    DossierTemporaire() {
+        char modele[] = "/tmp/gazonne-profil-XXXXXX";
+        Chemin = mkdtemp(modele);
+    }
+    ~DossierTemporaire() {
+        std::error_code ec;
+        fs::permissions(Chemin, fs::perms::owner_all, ec);
+        fs::remove_all(Chemin, ec);
+    }
+    std::string Dossier() const { return Chemin.string() + "/"; }
+};
+
+void Ecrit(const std::string& fichier, const std::string& texte) { std::ofstream(fichier, std::ios::binary) << texte; }
+
+std::string Lit(const std::string& fichier) {
+    std::ifstream f(fichier, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+struct CasLecture {
+    const char* Contenu;
+    const char* Section;
+    const char* Cle;
+    const char* Attendu;
+};
+
+TEST(Profil, LectureSelonLesReglesDesProfils) {
+    const CasLecture cas[] = {
+        {"[ECRAN]\r\nLARGEUR=1024\r\n", "ECRAN", "LARGEUR", "1024"},
+        {"[ecran]\nlargeur=1024\n", "ECRAN", "LARGEUR", "1024"},                 // names without regard to case
+        {"  [ ECRAN ]  \n  LARGEUR  =   1024   \n", "ECRAN", "LARGEUR", "1024"},  // blanks trimmed
+        {"[ECRAN]\nPILOTE=\"x11\"\n", "ECRAN", "PILOTE", "x11"},                  // matching quotes unwrapped
+        {"[ECRAN]\nPILOTE='x11'\n", "ECRAN", "PILOTE", "x11"},
+        {"[ECRAN]\nPILOTE=\"x11'\n", "ECRAN", "PILOTE", "\"x11'"},                // quotes that do not match stay
+        {"[ECRAN]\n;LARGEUR=640\nLARGEUR=1024\n", "ECRAN", "LARGEUR", "1024"},    // a comment line
+        {"[ECRAN]\nPILOTE=a;b\n", "ECRAN", "PILOTE", "a;b"},                      // ';' inside a value is text
+        {"[ECRAN]\nLARGEUR=1\nLARGEUR=2\n", "ECRAN", "LARGEUR", "1"},             // the first key wins
+        {"[OPTIONS]\nLARGEUR=1\n[ECRAN]\nHAUTEUR=2\n", "ECRAN", "LARGEUR", "defaut"},  // key of another section
+        {"[ECRAN]\nLARGEUR=a=b\n", "ECRAN", "LARGEUR", "a=b"},                     // only the first '=' splits
+        {"", "ECRAN", "LARGEUR", "defaut"},
+    };
+    DossierTemporaire d;
+    const std::string fichier = d.Dossier() + "p.ini";
+    for (const CasLecture& c : cas) {
+        Ecrit(fichier, c.Contenu);
+        EXPECT_EQ(LitProfil(fichier, c.Section, c.Cle, "defaut"), c.Attendu) << c.Contenu;
+    }
+    EXPECT_EQ(LitProfil(d.Dossier() + "absent.ini", "ECRAN", "LARGEUR", "800"), "800");
+}
+
+TEST(Profil, ValeurCoupeeA2047Caracteres) {
+    DossierTemporaire d;
+    const std::string fichier = d.Dossier() + "p.ini";
+    Ecrit(fichier, "[S]\nK=" + std::string(3000, 'x') + "\n");
+    EXPECT_EQ(LitProfil(fichier, "S", "K", ""), std::string(2047, 'x'));
+}
+
+TEST(Profil, EcritureGardeLesAutresSectionsEtCles) {
+    DossierTemporaire d;
+    const std::string fichier = d.Dossier() + "p.ini";
+    Ecrit(fichier, "; notes\n[Autre]\nX=1\n\n[ecran]\nlargeur=640\nAUTRE=ok\n\n[Fin]\nY=2\n");
+    ASSERT_TRUE(EcritProfil(fichier, "ECRAN", {{"LARGEUR", "1024"}, {"HAUTEUR", "768"}}));
+    EXPECT_EQ(Lit(fichier),
+              "; notes\r\n[Autre]\r\nX=1\r\n\r\n[ecran]\r\nLARGEUR=1024\r\nAUTRE=ok\r\nHAUTEUR=768\r\n\r\n[Fin]\r\nY=2\r\n");
+    ASSERT_TRUE(EcritProfil(fichier, "NOUVELLE", "Z", "3"));
+    EXPECT_EQ(LitProfil(fichier, "nouvelle", "z", ""), "3");
+    EXPECT_EQ(LitProfil(fichier, "Autre", "X", ""), "1");
+    EXPECT_FALSE(fs::exists(fichier + ".tmp"));
+}
+
+TEST(Profil, EcritureImpossibleLaisseLeFichier) {
+    DossierTemporaire d;
+    const std::string fichier = d.Dossier() + "p.ini";
+    Ecrit(fichier, "[S]\nK=1\n");
+    fs::create_directory(fichier + ".tmp");  // the temporary file cannot be made
+    std::string erreur;
+    EXPECT_FALSE(EcritProfil(fichier, "S", "K", "2", &erreur));
+    EXPECT_FALSE(erreur.empty());
+    EXPECT_EQ(Lit(fichier), "[S]\nK=1\n");
+}
+
+TEST(Profil, EcritureDansUnDossierAbsentEchoue) {
+    std::string erreur;
+    EXPECT_FALSE(EcritProfil("/nonexistent-gazonne/p.ini", "S", "K", "2", &erreur));
+    EXPECT_NE(erreur.find("p.ini"), std::string::npos);
+}
+
+TEST(Options, SansFichierLesValeursParDefaut) {
+    DossierTemporaire d;
+    const Toptions o = LireOptions(d.Dossier());
+    EXPECT_EQ(o.Largeur, 800);
+    EXPECT_EQ(o.Hauteur, 600);
+    EXPECT_EQ(o.BitCount, 16);
+    EXPECT_EQ(o.PiloteAuto, 1);
+    EXPECT_EQ(o.Pilote, "");
+    EXPECT_EQ(o.VSync, 1);
+    EXPECT_EQ(o.LimiterFPS, 0);
+    EXPECT_EQ(o.JouerSon, 1);
+}
+
+TEST(Options, EcritureDansLOrdreDuFichier) {
+    DossierTemporaire d;
+    Toptions o;
+    o.Pilote = "x11";
+    ASSERT_TRUE(EcrireOptions(d.Dossier(), o));
+    EXPECT_EQ(FichierOptions(d.Dossier()), d.Dossier() + "Gazonne.ini");
+    EXPECT_EQ(Lit(d.Dossier() + "Gazonne.ini"),
+              "[ECRAN]\r\nLARGEUR=800\r\nHAUTEUR=600\r\nBITCOUNT=16\r\nPILOTEAUTO=1\r\nPILOTE=x11\r\nVSYNC=1\r\n"
+              "[OPTIONS]\r\nLIMITERFPS=0\r\nJOUERSON=1\r\n");
+}
+
+TEST(Options, AllerRetour) {
+    DossierTemporaire d;
+    Toptions o;
+    o.Largeur = 1280;
+    o.Hauteur = -7;
+    o.BitCount = 32;
+    o.PiloteAuto = 0;
+    o.Pilote = "wayland";
+    o.VSync = 0;
+    o.LimiterFPS = 1;
+    o.JouerSon = 2;
+    ASSERT_TRUE(EcrireOptions(d.Dossier(), o));
+    const Toptions l = LireOptions(d.Dossier());
+    EXPECT_EQ(l.Largeur, 1280);
+    EXPECT_EQ(l.Hauteur, -7);
+    EXPECT_EQ(l.BitCount, 32);
+    EXPECT_EQ(l.PiloteAuto, 0);
+    EXPECT_EQ(l.Pilote, "wayland");
+    EXPECT_EQ(l.VSync, 0);
+    EXPECT_EQ(l.LimiterFPS, 1);
+    EXPECT_EQ(l.JouerSon, 2);
+}
+
+TEST(Options, NombreInvalidePrendSaValeurParDefaut) {
+    DossierTemporaire d;
+    Ecrit(d.Dossier() + "Gazonne.ini",
+          "[ECRAN]\nLARGEUR=abc\nHAUTEUR=12.5\nBITCOUNT=99999999999\nVSYNC=\nPILOTEAUTO= 0 \n"
+          "[OPTIONS]\nLIMITERFPS=+1\nJOUERSON=-3\n");
+    const Toptions o = LireOptions(d.Dossier());
+    EXPECT_EQ(o.Largeur, 800);
+    EXPECT_EQ(o.Hauteur, 600);
+    EXPECT_EQ(o.BitCount, 16);
+    EXPECT_EQ(o.VSync, 1);
+    EXPECT_EQ(o.PiloteAuto, 0);
+    EXPECT_EQ(o.LimiterFPS, 1);
+    EXPECT_EQ(o.JouerSon, -3);
+}
+
+TEST(Options, EcritureGardeLesClesEtrangeres) {
+    DossierTemporaire d;
+    Ecrit(d.Dossier() + "Gazonne.ini", "[ECRAN]\nNOTE=garde\nLARGEUR=1\n[MOI]\nA=b\n");
+    ASSERT_TRUE(EcrireOptions(d.Dossier(), Toptions{}));
+    EXPECT_EQ(LitProfil(d.Dossier() + "Gazonne.ini", "ECRAN", "NOTE", ""), "garde");
+    EXPECT_EQ(LitProfil(d.Dossier() + "Gazonne.ini", "MOI", "A", ""), "b");
+    EXPECT_EQ(LireOptions(d.Dossier()).Largeur, 800);
+}
+
+TEST(Adresses, SiteEtCourriel) {
+    EXPECT_EQ(AdresseSite("www.exemple.fr"), "http://www.exemple.fr");
+    EXPECT_EQ(AdresseCourriel("contact@exemple.fr"), "mailto:contact@exemple.fr");
+}
+
+TEST(Intro, ModeSelonLePremierArgument) {
+    const std::pair<std::vector<std::string>, TModeIntro> cas[] = {
+        {{"/s"}, TModeIntro::EcranDeVeille},   {{"/S"}, TModeIntro::EcranDeVeille},
+        {{"/s "}, TModeIntro::PleinEcran},     {{"/sx"}, TModeIntro::PleinEcran},
+        {{"/p", "12"}, TModeIntro::Apercu},    {{"/P"}, TModeIntro::Apercu},
+        {{"/c"}, TModeIntro::Configuration},   {{"/C"}, TModeIntro::Configuration},
+        {{"/c:1234"}, TModeIntro::Configuration}, {{"/Cxyz"}, TModeIntro::Configuration},
+        {{}, TModeIntro::Configuration},       {{""}, TModeIntro::Configuration},
+        {{"/x"}, TModeIntro::PleinEcran},      {{"s"}, TModeIntro::PleinEcran},
+        {{"/r"}, TModeIntro::PleinEcran},
+    };
+    for (const auto& [arguments, mode] : cas)
+        EXPECT_EQ(ModeIntro(arguments), mode) << (arguments.empty() ? "(none)" : arguments[0]);
+}
+
+TEST(Intro, OptionsApresLePremierArgument) {
+    TExtras x;
+    std::string erreur;
+    ASSERT_TRUE(LitExtras({"/s", "--seed", "4294967295", "--minutes", "3", "--frames", "100", "--screenshots", "d",
+                           "--every", "7"},
+                          x, erreur))
+        << erreur;
+    EXPECT_TRUE(x.AvecGraine);
+    EXPECT_EQ(x.Graine, 4294967295u);
+    EXPECT_EQ(x.Minutes, 3);
+    EXPECT_EQ(x.Images, 100);
+    EXPECT_EQ(x.DossierCaptures, "d");
+    EXPECT_EQ(x.Tous, 7);
+
+    TExtras apercu;
+    EXPECT_TRUE(LitExtras({"/p", "123", "--seed", "1"}, apercu, erreur)) << "the window number is no switch";
+
+    for (const std::vector<std::string>& faux :
+         {std::vector<std::string>{"/s", "--seed"}, {"/s", "--seed", "-1"}, {"/s", "--seed", "4294967296"},
+          {"/s", "--frames", "0"}, {"/s", "--frames", "x"}, {"/s", "--minutes"}, {"/s", "--every", "-2"},
+          {"/s", "--vite"}, {"/s", "12"}}) {
+        TExtras e;
+        EXPECT_FALSE(LitExtras(faux, e, erreur)) << faux.back();
+        EXPECT_FALSE(erreur.empty());
+    }
+}
