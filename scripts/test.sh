@@ -16,3 +16,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGAZONNE_SANITIZE=ON -DGAZONNE_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan -j"$jobs" --output-on-failure --timeout 1800 -LE nosan
+bash scripts/fuzz-x.sh 60
+
+# The Windows build under Wine: same matches as on Linux, the Win32 services (skipped if Wine cannot run).
+bash scripts/test-windows.sh

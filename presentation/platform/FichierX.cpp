@@ -477,7 +477,7 @@ private:
 
     std::uint64_t LitCompte(const char* quoi) {
         const std::uint64_t n = LitEntier(quoi);
-        if (n > MaxElements) Echec(std::string("nombre de ") + quoi + " trop grand");
+        if (n > MaxElements) Echec(std::string("compte trop grand (") + quoi + ")");
         return n;
     }
 

@@ -14,12 +14,14 @@ struct TMateriauX {
     float Puissance = 0;                      // specular power
     std::array<float, 3> Speculaire{0, 0, 0};
     std::array<float, 3> Emissive{0, 0, 0};
-    std::string Texture;  // texture file name as written in the file, empty when none
+    std::string Texture;  // texture file name as written in the file (\\ and \" undone), empty when none
 };
 
 // One mesh with its frame transforms already applied to positions and normals.
+// Vertices keep the file's numbering; a position that carries several normals
+// is repeated at the end, so every triangle corner has its own normal.
 struct TMaillageX {
-    std::string Nom;
+    std::string Nom;  // the mesh's name, or its frame's when the mesh has none
     std::vector<std::array<float, 3>> Positions;
     std::vector<std::array<float, 3>> Normales;      // per vertex (empty when the file has none)
     std::vector<std::array<float, 2>> CoordTexture;  // per vertex (empty when the file has none)
@@ -37,6 +39,8 @@ struct TErreurX {
 };
 
 // Parses the text of a .X file. On failure returns nullopt and fills erreur.
+// Refused: binary or compressed files, lists longer than ten million items,
+// indices out of range, braces nested deeper than 64, numbers out of float range.
 std::optional<TModeleX> LitFichierX(std::string_view contenu, TErreurX* erreur = nullptr);
 
 // Reads and parses a .X file from disk.

@@ -1,0 +1,203 @@
+#include "app/win32/SystemeWin32.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <shellapi.h>
+
+#include <vector>
+
+namespace {
+
+// Wide text of a buffer filled by a system call, without the trailing NULs.
+std::wstring SansNulsFinaux(std::wstring texte) {
+    while (!texte.empty() && texte.back() == L'\0') texte.pop_back();
+    return texte;
+}
+
+// The key under HKEY_LOCAL_MACHINE, opened for reading and writing, created when missing.
+HKEY OuvreCleMachine(const std::string& cle) {
+    HKEY k = nullptr;
+    LONG r = RegCreateKeyExW(HKEY_LOCAL_MACHINE, LargeDepuisUtf8(cle).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                             KEY_READ | KEY_WRITE, nullptr, &k, nullptr);
+    return r == ERROR_SUCCESS ? k : nullptr;
+}
+
+// A path made absolute, in its long form when the file exists, ending with '\' when dossier.
+std::wstring CheminComplet(const std::wstring& chemin) {
+    DWORD n = GetFullPathNameW(chemin.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return chemin;
+    std::wstring complet(n, L'\0');
+    n = GetFullPathNameW(chemin.c_str(), n, complet.data(), nullptr);
+    complet.resize(n);
+    DWORD l = GetLongPathNameW(complet.c_str(), nullptr, 0);
+    if (l != 0) {
+        std::wstring longue(l, L'\0');
+        l = GetLongPathNameW(complet.c_str(), longue.data(), l);
+        if (l != 0 && l < longue.size()) {
+            longue.resize(l);
+            complet = longue;
+        }
+    }
+    if (!complet.empty() && complet.back() != L'\\') complet += L'\\';
+    return complet;
+}
+
+struct TRechercheFenetre {
+    std::wstring Titre;
+    DWORD Processus;
+    bool Trouvee;
+};
+
+BOOL CALLBACK VisiteFenetre(HWND fenetre, LPARAM parametre) {
+    TRechercheFenetre& r = *reinterpret_cast<TRechercheFenetre*>(parametre);
+    wchar_t titre[256];
+    int n = GetWindowTextW(fenetre, titre, 256);
+    if (n < 0) n = 0;
+    DWORD processus = 0;
+    GetWindowThreadProcessId(fenetre, &processus);
+    if (processus != r.Processus && r.Titre.compare(0, std::wstring::npos, titre, static_cast<std::size_t>(n)) == 0)
+        r.Trouvee = true;
+    return TRUE;  // every window is visited
+}
+
+}  // namespace
+
+std::wstring LargeDepuisUtf8(const std::string& texte) {
+    if (texte.empty()) return {};
+    int n = MultiByteToWideChar(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), nullptr, 0);
+    std::wstring large(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), large.data(), n);
+    return large;
+}
+
+std::string Utf8DepuisLarge(const std::wstring& texte) {
+    if (texte.empty()) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), nullptr, 0, nullptr,
+                                nullptr);
+    std::string etroit(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), etroit.data(), n, nullptr,
+                        nullptr);
+    return etroit;
+}
+
+bool LitTexteRegistreMachine(const std::string& cle, const std::string& nom, std::string& valeur) {
+    HKEY k = OuvreCleMachine(cle);
+    if (k == nullptr) return false;
+    const std::wstring n = LargeDepuisUtf8(nom);
+    DWORD type = 0, octets = 0;
+    LONG r = RegQueryValueExW(k, n.c_str(), nullptr, &type, nullptr, &octets);
+    bool bon = false;
+    if (r == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ)) {
+        std::wstring texte(octets / sizeof(wchar_t) + 1, L'\0');
+        DWORD taille = static_cast<DWORD>(texte.size() * sizeof(wchar_t));
+        r = RegQueryValueExW(k, n.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(texte.data()), &taille);
+        if (r == ERROR_SUCCESS) {
+            texte.resize(taille / sizeof(wchar_t));
+            valeur = Utf8DepuisLarge(SansNulsFinaux(texte));
+            bon = true;
+        }
+    }
+    RegCloseKey(k);
+    return bon;
+}
+
+bool EcritTexteRegistreMachine(const std::string& cle, const std::string& nom, const std::string& valeur) {
+    HKEY k = OuvreCleMachine(cle);
+    if (k == nullptr) return false;
+    const std::wstring v = LargeDepuisUtf8(valeur);
+    LONG r = RegSetValueExW(k, LargeDepuisUtf8(nom).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()),
+                            static_cast<DWORD>((v.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(k);
+    return r == ERROR_SUCCESS;
+}
+
+std::string DossierWindowsSysteme() {
+    UINT n = GetWindowsDirectoryW(nullptr, 0);
+    std::wstring dossier(n, L'\0');
+    n = GetWindowsDirectoryW(dossier.data(), n);
+    dossier.resize(n);
+    if (dossier.empty() || dossier.back() != L'\\') dossier += L'\\';
+    return Utf8DepuisLarge(dossier);
+}
+
+std::string CheminExecutableSysteme() {
+    std::wstring chemin(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, chemin.data(), static_cast<DWORD>(chemin.size()));
+        if (n == 0) return {};
+        if (n < chemin.size()) {
+            chemin.resize(n);
+            return Utf8DepuisLarge(chemin);
+        }
+        chemin.resize(chemin.size() * 2);  // cut: try a larger buffer
+    }
+}
+
+std::string DossierDuChemin(const std::string& chemin) {
+    std::size_t i = chemin.find_last_of("\\/:");
+    return i == std::string::npos ? std::string() : chemin.substr(0, i + 1);
+}
+
+std::string NomDuChemin(const std::string& chemin) {
+    std::size_t i = chemin.find_last_of("\\/:");
+    return i == std::string::npos ? chemin : chemin.substr(i + 1);
+}
+
+bool EstDossierWindows(const std::string& dossier) {
+    if (dossier.empty()) return false;
+    const std::wstring a = CheminComplet(LargeDepuisUtf8(dossier));
+    const std::wstring b = CheminComplet(LargeDepuisUtf8(DossierWindowsSysteme()));
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+std::string LitProfilSysteme(const std::string& fichier, const std::string& section, const std::string& cle,
+                             const std::string& defaut) {
+    std::wstring tampon(LongueurMaxProfilSysteme + 1, L'\0');
+    DWORD n = GetPrivateProfileStringW(LargeDepuisUtf8(section).c_str(), LargeDepuisUtf8(cle).c_str(),
+                                       LargeDepuisUtf8(defaut).c_str(), tampon.data(),
+                                       static_cast<DWORD>(tampon.size()), LargeDepuisUtf8(fichier).c_str());
+    tampon.resize(n);
+    return Utf8DepuisLarge(tampon);
+}
+
+bool EcritProfilSysteme(const std::string& fichier, const std::string& section, const std::string& cle,
+                        const std::string& valeur) {
+    return WritePrivateProfileStringW(LargeDepuisUtf8(section).c_str(), LargeDepuisUtf8(cle).c_str(),
+                                      LargeDepuisUtf8(valeur).c_str(), LargeDepuisUtf8(fichier).c_str()) != 0;
+}
+
+bool CopieFichierSysteme(const std::string& source, const std::string& destination) {
+    return CopyFileW(LargeDepuisUtf8(source).c_str(), LargeDepuisUtf8(destination).c_str(), FALSE) != 0;
+}
+
+bool SupprimeFichierSysteme(const std::string& chemin) { return DeleteFileW(LargeDepuisUtf8(chemin).c_str()) != 0; }
+
+bool InstalleEcranDeVeilleSysteme(const std::string& cheminExecutable) {
+    const std::string windows = DossierWindowsSysteme();
+    const std::string copie = windows + NomDuChemin(cheminExecutable);
+    bool copiee = CopieFichierSysteme(cheminExecutable, copie);
+    EcritProfilSysteme(windows + "system.ini", "boot", "SCRNSAVE.EXE", copie);
+    return copiee;
+}
+
+bool AutreFenetreAvecTitre(const std::string& titre) {
+    TRechercheFenetre recherche{LargeDepuisUtf8(titre), GetCurrentProcessId(), false};
+    EnumWindows(VisiteFenetre, reinterpret_cast<LPARAM>(&recherche));
+    return recherche.Trouvee;
+}
+
+void MessageSysteme(const std::string& titre, const std::string& texte) {
+    MessageBoxW(nullptr, LargeDepuisUtf8(texte).c_str(), LargeDepuisUtf8(titre).c_str(), MB_OK | MB_SETFOREGROUND);
+}
+
+bool OuvreAdresseSysteme(const std::string& adresse) {
+    HINSTANCE r = ShellExecuteW(nullptr, L"open", LargeDepuisUtf8(adresse).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(r) > 32;
+}
+
+std::uint32_t CompteTicksSysteme() { return GetTickCount(); }

@@ -1,0 +1,83 @@
+#pragma once
+// The Windows services the screen saver's shell calls on Windows: the registry
+// value that records the data folder, the Windows folder and its system.ini,
+// profile (.ini) files, file copy and deletion, the captions of the other
+// top-level windows, message boxes, the shell's "open" of an address and the
+// tick count. Only this file's implementation includes <windows.h>.
+//
+// Texts are UTF-8 on our side and UTF-16 towards the system (the wide
+// functions), so a data folder with accents and the French messages come
+// through whatever the machine's ANSI code page is. Folders end with '\'.
+#include <cstdint>
+#include <string>
+
+// The program's registry key under HKEY_LOCAL_MACHINE and the value naming its data folder.
+inline constexpr const char* CleRegistreGazonne = "SOFTWARE\\Tessival\\Gazonne";
+inline constexpr const char* ValeurCheminGazonne = "Path";
+
+// UTF-8 <-> UTF-16. Invalid UTF-8 becomes U+FFFD.
+std::wstring LargeDepuisUtf8(const std::string& texte);
+std::string Utf8DepuisLarge(const std::wstring& texte);
+
+// Opens the key under HKEY_LOCAL_MACHINE for reading and writing, creating it
+// when it is missing, and reads the text value nom. False (valeur untouched)
+// when the key cannot be opened or created, or the value is missing or not text.
+bool LitTexteRegistreMachine(const std::string& cle, const std::string& nom, std::string& valeur);
+
+// The same key, the text value nom set to valeur. False when the key cannot be
+// opened or created or the value not written (for instance without the right
+// to write under HKEY_LOCAL_MACHINE).
+bool EcritTexteRegistreMachine(const std::string& cle, const std::string& nom, const std::string& valeur);
+
+// The system's Windows folder ("C:\windows\" on a usual machine and under Wine).
+std::string DossierWindowsSysteme();
+
+// The running executable's full path.
+std::string CheminExecutableSysteme();
+
+// The folder part of a path, with its '\' ("C:\Jeux\Gazonne.scr" -> "C:\Jeux\"),
+// and the file name part ("Gazonne.scr").
+std::string DossierDuChemin(const std::string& chemin);
+std::string NomDuChemin(const std::string& chemin);
+
+// True when the folder is the Windows folder: both made absolute by the system
+// and compared without regard to case ("c:\Windows\" is it, "C:\windows\system32\" is not).
+bool EstDossierWindows(const std::string& dossier);
+
+// A profile file's value through the system's profile functions: defaut when
+// the file, the section or the key is missing; values longer than 2047
+// characters are cut to 2047. The file name must be a full path (a bare name
+// would be looked for in the Windows folder).
+inline constexpr int LongueurMaxProfilSysteme = 2047;
+std::string LitProfilSysteme(const std::string& fichier, const std::string& section, const std::string& cle,
+                             const std::string& defaut);
+
+// Sets one key, creating the file and the section when needed; false when the file cannot be written.
+bool EcritProfilSysteme(const std::string& fichier, const std::string& section, const std::string& cle,
+                        const std::string& valeur);
+
+// Copies a file, replacing the destination; false on failure.
+bool CopieFichierSysteme(const std::string& source, const std::string& destination);
+bool SupprimeFichierSysteme(const std::string& chemin);
+
+// Makes this executable the system's screen saver: copies it into the Windows
+// folder under its own file name (replacing a file of that name), then sets
+// "SCRNSAVE.EXE" in section "boot" of the Windows folder's system.ini to the
+// copy. The profile entry is written even when the copy fails. Returns whether
+// the copy succeeded (the program entry ignores it).
+bool InstalleEcranDeVeilleSysteme(const std::string& cheminExecutable);
+
+// True when a top-level window of another process has exactly this caption.
+// Captions are read up to 256 characters; every top-level window is visited.
+bool AutreFenetreAvecTitre(const std::string& titre);
+
+// A message box with an OK button; returns when it is closed.
+void MessageSysteme(const std::string& titre, const std::string& texte);
+
+// Asks the system shell to "open" an address ("http://...", "mailto:..."),
+// shown normally, with no parameters and no working folder. False when the
+// shell cannot open it (the caller reports nothing).
+bool OuvreAdresseSysteme(const std::string& adresse);
+
+// Milliseconds since the system started, wrapping after 49.7 days.
+std::uint32_t CompteTicksSysteme();

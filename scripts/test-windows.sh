@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# The Windows build under Wine: cross-builds with MinGW-w64, then checks that
+#  - our trigonometry, angles, distances and roundings give the same bits on Linux and Windows;
+#  - the same arguments give the same match: the printed score and goals, and the
+#    replay file byte for byte, of build/app/gazonne-match and build-windows/app/gazonne-match.exe;
+#  - the Win32 services layer: registry, Windows folder, profile files, copy,
+#    other instance, and the installation ("/R") as the registry and system.ini see it;
+#  - an OpenGL context through WGL, on a window and on a child window.
+# Runs in a fresh Wine prefix in a temporary folder, removed at the end.
+# Skipped (exit 0, with a message) only when Wine cannot run at all here.
+#   bash scripts/test-windows.sh
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$top"
+linux="${GAZONNE_LINUX_BUILD:-$top/build}"
+windows="$top/build-windows"
+
+skip() {
+    echo "test-windows: SKIPPED: $*" >&2
+    exit 0
+}
+command -v wine >/dev/null || skip "wine is not installed (apt-get install wine wine64)"
+wine --version >/dev/null 2>&1 || skip "wine does not start"
+
+# Windows need a display; without one, run the whole script on a virtual one.
+if [ -z "${DISPLAY:-}" ]; then
+    command -v xvfb-run >/dev/null || skip "no display and no xvfb-run for Wine's windows"
+    exec xvfb-run -a bash "$0" "$@"
+fi
+
+debut=$SECONDS
+jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
+
+# The two builds.
+bash scripts/build-windows.sh >/dev/null
+if [ ! -f "$linux/CMakeCache.txt" ]; then
+    cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAZONNE_PRESENTATION=OFF -DGAZONNE_BENCH=OFF >/dev/null
+fi
+cmake --build "$linux" -j"$jobs" --target gazonne-match gazonne-sonde-calcul >/dev/null
+echo "test-windows: builds ready ($((SECONDS - debut)) s)"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/gazonne-wine.XXXXXX")"
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+    wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+t=$SECONDS
+if ! wineboot --init >/dev/null 2>&1 || [ "$(wine cmd /c echo gazonne 2>/dev/null | tr -d '\r')" != gazonne ]; then
+    skip "wine cannot run programs here"
+fi
+echo "test-windows: fresh Wine prefix ($((SECONDS - t)) s)"
+
+echecs=0
+echec() {
+    echo "test-windows: FAIL: $*" >&2
+    echecs=$((echecs + 1))
+}
+# Runs a Windows program; its output without the carriage returns of Windows' text mode.
+win() { wine "$@" | tr -d '\r'; }
+
+# 1. The same bits for the calculations the match makes.
+t=$SECONDS
+"$linux/tests/windows/gazonne-sonde-calcul" > "$work/calcul-linux.txt"
+win "$windows/tests/windows/gazonne-sonde-calcul.exe" > "$work/calcul-windows.txt"
+if cmp -s "$work/calcul-linux.txt" "$work/calcul-windows.txt"; then
+    echo "test-windows: calculation probe identical, $(wc -l < "$work/calcul-linux.txt") values ($((SECONDS - t)) s)"
+else
+    echec "calculation probe differs:"
+    diff "$work/calcul-linux.txt" "$work/calcul-windows.txt" | head -20 >&2
+fi
+
+# 2. The same match from the same seed: score, goals and the replay file.
+matchs=(
+    "--seed 1 --frames 40000"
+    "--seed 2026 --team1 0 --team2 3 --frames 40000"
+    "--seed 7 --team1 3 --team2 0 --frames 40000"
+    "--seed 31337 --team1 1 --team2 2 --frames 40000"
+    "--seed 4294967295 --team1 2 --team2 1 --frames 40000"
+    "--seed 99 --team1 3 --team2 3 --minutes 3 --sound 0"
+)
+mkdir -p "$work/matchs"
+ralentis=0
+cd "$work/matchs"
+for i in "${!matchs[@]}"; do
+    t=$SECONDS
+    read -ra args <<< "${matchs[$i]}"
+    "$linux/app/gazonne-match" "${args[@]}" --replay "linux-$i.txt" > "linux-$i.out"
+    win "$windows/app/gazonne-match.exe" "${args[@]}" --replay "windows-$i.txt" > "windows-$i.out"
+    score="$(head -1 "linux-$i.out")"
+    if ! cmp -s "linux-$i.out" "windows-$i.out"; then
+        echec "${matchs[$i]}: printed result differs"
+        diff "linux-$i.out" "windows-$i.out" | head -10 >&2
+    fi
+    if [ -e "linux-$i.txt" ] || [ -e "windows-$i.txt" ]; then
+        if cmp -s "linux-$i.txt" "windows-$i.txt"; then
+            replay="replay identical, $(wc -c < "linux-$i.txt") bytes"
+            ralentis=$((ralentis + 1))
+        else
+            echec "${matchs[$i]}: replay files differ"
+            cmp "linux-$i.txt" "windows-$i.txt" >&2 || true
+            replay="replay DIFFERS"
+        fi
+    else
+        replay="no goal, no replay file on either side"
+    fi
+    echo "test-windows: ${matchs[$i]}: $score; $replay ($((SECONDS - t)) s)"
+done
+
+[ "$ralentis" -gt 0 ] || echo "test-windows: note: no goal in any match, so no replay file was compared"
+
+# A series over threads, tabulated.
+t=$SECONDS
+serie=(--seed 5 --team1 all --team2 all --matches 2 --frames 8000 --jobs 2)
+"$linux/app/gazonne-match" "${serie[@]}" > serie-linux.out
+win "$windows/app/gazonne-match.exe" "${serie[@]}" > serie-windows.out
+if cmp -s serie-linux.out serie-windows.out; then
+    echo "test-windows: series of 32 matches on 2 threads: same table ($((SECONDS - t)) s)"
+else
+    echec "series tables differ"
+    diff serie-linux.out serie-windows.out | head -10 >&2
+fi
+cd "$top"
+
+# 3. The Win32 services.
+t=$SECONDS
+if win "$windows/tests/windows/gazonne-systeme-test.exe" verifie > "$work/systeme.txt"; then
+    echo "test-windows: services: $(tail -1 "$work/systeme.txt") ($((SECONDS - t)) s)"
+else
+    echec "services:"
+    grep -v '^ok ' "$work/systeme.txt" >&2
+fi
+
+# An OpenGL context through WGL on a window and on a child window, read back.
+t=$SECONDS
+if win "$windows/tests/windows/gazonne-wgl-test.exe" > "$work/wgl.txt"; then
+    echo "test-windows: WGL: $(sed -n 's/^ *top-level: GL //p' "$work/wgl.txt"); $(tail -1 "$work/wgl.txt") ($((SECONDS - t)) s)"
+else
+    echec "WGL:"
+    grep -v '^ok ' "$work/wgl.txt" >&2
+fi
+
+# The installation as "/R" does it, run from a folder of its own under another file name.
+t=$SECONDS
+jeux="$work/Jeux Gazonne"
+mkdir -p "$jeux"
+cp "$windows/tests/windows/gazonne-systeme-test.exe" "$jeux/Gazonne.scr"
+if ! win "$jeux/Gazonne.scr" installe > "$work/installe.txt"; then
+    echec "installation: $(cat "$work/installe.txt")"
+fi
+attendu="$(winepath -w "$jeux/" | tr -d '\r')"
+valeur="$(wine reg query 'HKLM\SOFTWARE\Tessival\Gazonne' /v Path 2>/dev/null | tr -d '\r' |
+          sed -n 's/^ *Path *REG_SZ *//p')"
+[ "$valeur" = "$attendu" ] || echec "registry Path is '$valeur', expected '$attendu'"
+ini="$WINEPREFIX/drive_c/windows/system.ini"
+ecran="$(tr -d '\r' < "$ini" | awk -F= 'tolower($0) ~ /^\[/ { s = tolower($0) } s == "[boot]" && $1 == "SCRNSAVE.EXE" { print $2 }')"
+[ "$ecran" = 'C:\windows\Gazonne.scr' ] || echec "system.ini [boot] SCRNSAVE.EXE is '$ecran'"
+cmp -s "$jeux/Gazonne.scr" "$WINEPREFIX/drive_c/windows/Gazonne.scr" || echec "no identical copy in C:\\windows"
+grep -q '^\[mci\]' <(tr -d '\r' < "$ini") || echec "system.ini lost its other sections"
+[ "$echecs" -gt 0 ] || echo "test-windows: installation: Path = $valeur, SCRNSAVE.EXE = $ecran ($((SECONDS - t)) s)"
+
+if [ "$echecs" -gt 0 ]; then
+    echo "test-windows: $echecs failure(s) ($((SECONDS - debut)) s)" >&2
+    exit 1
+fi
+echo "test-windows: passed ($((SECONDS - debut)) s)"

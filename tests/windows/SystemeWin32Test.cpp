@@ -1,0 +1,286 @@
+// Checks of the Windows services layer, run under Wine by scripts/test-windows.sh.
+//   gazonne-systeme-test installe      records its folder in the registry, copies itself into the
+//                                      Windows folder and names the copy in system.ini (the
+//                                      installation "/R" does); the script then reads what it wrote
+//   gazonne-systeme-test verifie       the other services, one line per check, exit 1 on a failure
+//   gazonne-systeme-test fenetre T     shows a top-level window captioned T until it is closed
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/win32/SystemeWin32.h"
+
+namespace {
+
+int Echecs = 0;
+
+void Verifie(bool condition, const std::string& nom, const std::string& detail = {}) {
+    if (condition) {
+        std::printf("ok %s\n", nom.c_str());
+    } else {
+        std::printf("ECHEC %s%s%s\n", nom.c_str(), detail.empty() ? "" : ": ", detail.c_str());
+        ++Echecs;
+    }
+}
+
+void VerifieEgal(const std::string& obtenu, const std::string& attendu, const std::string& nom) {
+    Verifie(obtenu == attendu, nom, "got \"" + obtenu + "\", expected \"" + attendu + "\"");
+}
+
+std::string LitFichier(const std::string& chemin) {
+    std::string contenu;
+    HANDLE f = CreateFileW(LargeDepuisUtf8(chemin).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return contenu;
+    char tampon[4096];
+    DWORD lus = 0;
+    while (ReadFile(f, tampon, sizeof tampon, &lus, nullptr) && lus > 0) contenu.append(tampon, lus);
+    CloseHandle(f);
+    return contenu;
+}
+
+bool EcritFichier(const std::string& chemin, const std::string& contenu) {
+    HANDLE f = CreateFileW(LargeDepuisUtf8(chemin).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD ecrits = 0;
+    bool bon = WriteFile(f, contenu.data(), static_cast<DWORD>(contenu.size()), &ecrits, nullptr) &&
+               ecrits == contenu.size();
+    CloseHandle(f);
+    return bon;
+}
+
+// A fresh folder under the system's temporary folder, its name with an accent.
+std::string DossierTemporaire() {
+    wchar_t tampon[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, tampon);
+    std::string dossier = Utf8DepuisLarge(std::wstring(tampon, n)) + "Gazonne essai \xC3\xA9t\xC3\xA9 " +
+                          std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryW(LargeDepuisUtf8(dossier).c_str(), nullptr);
+    return dossier;
+}
+
+int Installe() {
+    const std::string exe = CheminExecutableSysteme();
+    const std::string dossier = DossierDuChemin(exe);
+    if (!EcritTexteRegistreMachine(CleRegistreGazonne, ValeurCheminGazonne, dossier)) {
+        std::printf("ECHEC registry write\n");
+        return 1;
+    }
+    if (!InstalleEcranDeVeilleSysteme(exe)) {
+        std::printf("ECHEC copy into %s\n", DossierWindowsSysteme().c_str());
+        return 1;
+    }
+    std::printf("installed %s from %s\n", NomDuChemin(exe).c_str(), dossier.c_str());
+    return 0;
+}
+
+void VerifieRegistre() {
+    const std::string cle = "SOFTWARE\\Tessival\\GazonneEssai";
+    std::string v = "avant";
+    Verifie(!LitTexteRegistreMachine(cle, "Path", v) && v == "avant", "registry: missing value reads as absent");
+    HKEY k = nullptr;
+    Verifie(RegOpenKeyExW(HKEY_LOCAL_MACHINE, LargeDepuisUtf8(cle).c_str(), 0, KEY_READ, &k) == ERROR_SUCCESS,
+            "registry: reading creates the missing key");
+    if (k != nullptr) RegCloseKey(k);
+    for (const std::string& valeur : {std::string("D:\\Jeux\\"), std::string("C:\\Donn\xC3\xA9" "es\\Gazonne\\"),
+                                      std::string()}) {
+        Verifie(EcritTexteRegistreMachine(cle, "Path", valeur), "registry: write \"" + valeur + "\"");
+        v = "?";
+        Verifie(LitTexteRegistreMachine(cle, "Path", v), "registry: read back \"" + valeur + "\"");
+        VerifieEgal(v, valeur, "registry: same text");
+    }
+}
+
+void VerifieDossiers() {
+    const std::string windows = DossierWindowsSysteme();
+    Verifie(!windows.empty() && windows.back() == '\\', "windows folder ends with a backslash", windows);
+    DWORD attributs = GetFileAttributesW(LargeDepuisUtf8(windows).c_str());
+    Verifie(attributs != INVALID_FILE_ATTRIBUTES && (attributs & FILE_ATTRIBUTE_DIRECTORY), "windows folder exists",
+            windows);
+    struct TCas {
+        const char* Dossier;
+        bool Attendu;
+    };
+    const TCas cas[] = {{"C:\\WINDOWS\\", true},          {"c:\\Windows\\", true},       {"C:\\windows", true},
+                        {"C:\\windows\\system32\\", false}, {"D:\\Jeux\\Gazonne\\", false}, {"C:\\", false},
+                        {"", false}};
+    for (const TCas& c : cas)
+        Verifie(EstDossierWindows(c.Dossier) == c.Attendu, std::string("is the windows folder: \"") + c.Dossier + "\"");
+    Verifie(EstDossierWindows(windows), "the system's own answer is the windows folder");
+
+    const std::string exe = CheminExecutableSysteme();
+    VerifieEgal(NomDuChemin(exe), "gazonne-systeme-test.exe", "executable file name");
+    Verifie(exe.size() > 3 && exe[1] == ':' && DossierDuChemin(exe) + NomDuChemin(exe) == exe,
+            "executable path splits into folder and name", exe);
+    VerifieEgal(DossierDuChemin("C:\\Jeux\\Gazonne.scr"), "C:\\Jeux\\", "folder of a path");
+    VerifieEgal(NomDuChemin("Gazonne.scr"), "Gazonne.scr", "name of a bare file name");
+}
+
+// The options file's eight keys, written in the file's order and read back.
+void VerifieOptions(const std::string& dossier) {
+    const std::string fichier = dossier + "Gazonne.ini";
+    const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> defauts = {
+        {"ECRAN",
+         {{"LARGEUR", "800"}, {"HAUTEUR", "600"}, {"BITCOUNT", "16"}, {"PILOTEAUTO", "1"}, {"PILOTE", ""},
+          {"VSYNC", "1"}}},
+        {"OPTIONS", {{"LIMITERFPS", "0"}, {"JOUERSON", "1"}}}};
+    for (const auto& [section, cles] : defauts)
+        for (const auto& [cle, defaut] : cles)
+            VerifieEgal(LitProfilSysteme(fichier, section, cle, defaut), defaut, "options: missing file gives " + cle);
+
+    const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> valeurs = {
+        {"ECRAN",
+         {{"LARGEUR", "1024"}, {"HAUTEUR", "768"}, {"BITCOUNT", "32"}, {"PILOTEAUTO", "0"},
+          {"PILOTE", "Pilote \xC3\xA9" "cran n\xC2\xB0" "2"}, {"VSYNC", "0"}}},
+        {"OPTIONS", {{"LIMITERFPS", "1"}, {"JOUERSON", "2"}}}};
+    bool ecrit = true;
+    for (const auto& [section, cles] : valeurs)
+        for (const auto& [cle, valeur] : cles) ecrit = EcritProfilSysteme(fichier, section, cle, valeur) && ecrit;
+    Verifie(ecrit, "options: write the eight keys");
+    for (const auto& [section, cles] : valeurs)
+        for (const auto& [cle, valeur] : cles)
+            VerifieEgal(LitProfilSysteme(fichier, section, cle, "?"), valeur, "options: read back " + cle);
+    VerifieEgal(LitProfilSysteme(fichier, "ecran", "largeur", "?"), "1024", "options: names without regard to case");
+
+    const std::string texte = LitFichier(fichier);
+    std::size_t ecran = texte.find("[ECRAN]"), largeur = texte.find("LARGEUR=1024"), vsync = texte.find("VSYNC=0"),
+                options = texte.find("[OPTIONS]"), son = texte.find("JOUERSON=2");
+    Verifie(ecran < largeur && largeur < vsync && vsync < options && options < son && son != std::string::npos,
+            "options: sections and keys in the written order", texte);
+
+    // A hand-edited file: blanks around names and values, quotes, a comment, a long value.
+    const std::string longue(3000, 'x');
+    Verifie(EcritFichier(fichier, "; made by hand\r\n[ECRAN]\r\n  VSYNC =  0  \r\nPILOTE=\"entre guillemets\"\r\n"
+                                  "LARGEUR=" + longue + "\r\n[OPTIONS]\r\nJOUERSON=2\r\n"),
+            "options: hand-edited file written");
+    VerifieEgal(LitProfilSysteme(fichier, "ECRAN", "VSYNC", "1"), "0", "options: blanks trimmed");
+    VerifieEgal(LitProfilSysteme(fichier, "ECRAN", "PILOTE", ""), "entre guillemets", "options: quotes unwrapped");
+    VerifieEgal(LitProfilSysteme(fichier, "ECRAN", "HAUTEUR", "600"), "600", "options: missing key gives default");
+    Verifie(LitProfilSysteme(fichier, "ECRAN", "LARGEUR", "800").size() == LongueurMaxProfilSysteme,
+            "options: a long value is cut to 2047 characters");
+    Verifie(EcritProfilSysteme(fichier, "OPTIONS", "LIMITERFPS", "1"), "options: key added to an edited file");
+    VerifieEgal(LitProfilSysteme(fichier, "OPTIONS", "JOUERSON", "1"), "2", "options: other keys kept");
+    VerifieEgal(LitProfilSysteme(fichier, "ECRAN", "VSYNC", "1"), "0", "options: other sections kept");
+    SupprimeFichierSysteme(fichier);
+}
+
+void VerifieCopie(const std::string& dossier) {
+    const std::string exe = CheminExecutableSysteme();
+    const std::string copie = dossier + "copie.scr";
+    Verifie(CopieFichierSysteme(exe, copie), "copy: new file");
+    Verifie(EcritFichier(copie, "ancien contenu"), "copy: destination overwritten by hand");
+    Verifie(CopieFichierSysteme(exe, copie), "copy: over an existing file");
+    Verifie(LitFichier(copie) == LitFichier(exe), "copy: same bytes");
+    Verifie(!CopieFichierSysteme(dossier + "absent.exe", dossier + "autre.exe"), "copy: missing source fails");
+    Verifie(!CopieFichierSysteme(exe, dossier + "pas\\de\\dossier\\x.exe"), "copy: missing folder fails");
+    Verifie(SupprimeFichierSysteme(copie), "delete: file");
+    Verifie(!SupprimeFichierSysteme(copie), "delete: already gone");
+}
+
+LRESULT CALLBACK ProcedureFenetre(HWND fenetre, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(fenetre, message, w, l);
+}
+
+HWND CreeFenetre(const std::string& titre) {
+    static bool enregistree = false;
+    if (!enregistree) {
+        WNDCLASSW classe{};
+        classe.lpfnWndProc = ProcedureFenetre;
+        classe.hInstance = GetModuleHandleW(nullptr);
+        classe.lpszClassName = L"GazonneEssai";
+        RegisterClassW(&classe);
+        enregistree = true;
+    }
+    return CreateWindowExW(0, L"GazonneEssai", LargeDepuisUtf8(titre).c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+// Shows a window with this caption until it is closed (or for 60 s at most).
+int Fenetre(const std::string& titre) {
+    HWND f = CreeFenetre(titre);
+    if (f == nullptr) return 1;
+    SetTimer(f, 1, 60000, nullptr);
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+        if (m.message == WM_TIMER) DestroyWindow(f);
+        DispatchMessageW(&m);
+    }
+    return 0;
+}
+
+// Waits until the condition holds, up to 20 s.
+template <typename F>
+bool Attends(F condition) {
+    for (int i = 0; i < 400; ++i) {
+        if (condition()) return true;
+        Sleep(50);
+    }
+    return condition();
+}
+
+void VerifieAutreInstance() {
+    const std::string titre = "Gazonne essai " + std::to_string(GetCurrentProcessId());
+    Verifie(!AutreFenetreAvecTitre(titre), "instance: none at first");
+    HWND propre = CreeFenetre(titre);
+    Verifie(propre != nullptr, "instance: own window created");
+    Verifie(!AutreFenetreAvecTitre(titre), "instance: own window does not count");
+
+    std::wstring ligne = L"\"" + LargeDepuisUtf8(CheminExecutableSysteme()) + L"\" fenetre \"" +
+                         LargeDepuisUtf8(titre) + L"\"";
+    STARTUPINFOW demarrage{};
+    demarrage.cb = sizeof demarrage;
+    PROCESS_INFORMATION processus{};
+    bool lance = CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &demarrage,
+                                &processus) != 0;
+    Verifie(lance, "instance: second process started");
+    if (!lance) return;
+    Verifie(Attends([&] { return AutreFenetreAvecTitre(titre); }), "instance: the other process's window is found");
+    Verifie(!AutreFenetreAvecTitre(titre + " "), "instance: caption must match exactly");
+    Verifie(!AutreFenetreAvecTitre("Gazonne essai"), "instance: a prefix is not the caption");
+
+    // Close the other window and wait for its process to end.
+    HWND autre = nullptr;
+    while ((autre = FindWindowExW(nullptr, autre, L"GazonneEssai", LargeDepuisUtf8(titre).c_str())) != nullptr) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(autre, &pid);
+        if (pid == processus.dwProcessId) PostMessageW(autre, WM_CLOSE, 0, 0);
+    }
+    Verifie(WaitForSingleObject(processus.hProcess, 20000) == WAIT_OBJECT_0, "instance: the other process ends");
+    CloseHandle(processus.hThread);
+    CloseHandle(processus.hProcess);
+    Verifie(!AutreFenetreAvecTitre(titre), "instance: gone with its process");
+    DestroyWindow(propre);
+}
+
+int VerifieTout() {
+    const std::string dossier = DossierTemporaire();
+    VerifieRegistre();
+    VerifieDossiers();
+    VerifieOptions(dossier);
+    VerifieCopie(dossier);
+    const std::uint32_t t0 = CompteTicksSysteme();
+    Sleep(30);
+    Verifie(CompteTicksSysteme() - t0 >= 1, "tick count advances");
+    VerifieAutreInstance();
+    RemoveDirectoryW(LargeDepuisUtf8(dossier).c_str());
+    std::printf("%s: %d failure(s)\n", Echecs == 0 ? "passed" : "FAILED", Echecs);
+    return Echecs == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "installe") return Installe();
+    if (mode == "verifie") return VerifieTout();
+    if (mode == "fenetre" && argc > 2) return Fenetre(argv[2]);
+    std::fprintf(stderr, "usage: gazonne-systeme-test installe | verifie | fenetre TITLE\n");
+    return 2;
+}
