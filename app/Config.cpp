@@ -1,6 +1,6 @@
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
-#include <FL/Fl_BMP_Image.H>
+#include <FL/Fl_Image.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
@@ -118,6 +118,8 @@ TBouton* Bouton(int x, int y, int l, int h, const char* texte) {
 
 }  // namespace
 
+namespace {
+
 // A blue underlined label that reacts to clicks and double clicks.
 class TEtiquetteLien : public Fl_Box {
 public:
@@ -165,6 +167,21 @@ public:
     }
 };
 
+}  // namespace
+
+std::unique_ptr<Fl_RGB_Image> ChargeImageBmp(const std::string& fichier) {
+    // Read by the same BMP reader as the textures: a damaged file is refused, never trusted.
+    TTexture t;
+    if (!ChargeTextureBmp(fichier, t)) return nullptr;
+    const std::size_t points = static_cast<std::size_t>(t.Largeur) * static_cast<std::size_t>(t.Hauteur);
+    auto* rvb = new uchar[points * 3];
+    for (std::size_t i = 0; i < points; ++i)
+        for (std::size_t c = 0; c < 3; ++c) rvb[i * 3 + c] = t.Pixels[i * 4 + c];
+    auto image = std::make_unique<Fl_RGB_Image>(rvb, t.Largeur, t.Hauteur, 3);
+    image->alloc_array = 1;  // the image frees its pixels
+    return image;
+}
+
 TConfigForm::TConfigForm(Toptions& options, TOptionsSurface* surface, std::string images,
                          std::vector<TPiloteAffichage> pilotes, std::vector<TModeAffichage> modes)
     : Options(options), Surface(surface), Images(std::move(images)), Pilotes(std::move(pilotes)),
@@ -182,11 +199,14 @@ TConfigForm::TConfigForm(Toptions& options, TOptionsSurface* surface, std::strin
     Label4->labelfont(PoliceTitre);
     Label4->labelsize(32);
     Label4->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE);
-    LbSite = new TEtiquetteLien(184, 64, 201, 13, SiteGazonne);
-    LbSite->SurDoubleClic = [this] { LbSiteDblClick(); };
-    LbMail = new TEtiquetteLien(183, 88, 201, 13, MailGazonne);
-    LbMail->SurClic = [this] { LbMailClick(); };
-    LbMail->SurDoubleClic = [this] { LbSiteDblClick(); };
+    auto* site = new TEtiquetteLien(184, 64, 201, 13, SiteGazonne);
+    site->SurDoubleClic = [this] { LbSiteDblClick(); };
+    LbSite = site;
+    // A double click on the address: the first press is a click, the second the double click.
+    auto* mail = new TEtiquetteLien(183, 88, 201, 13, MailGazonne);
+    mail->SurClic = [this] { LbMailClick(); };
+    mail->SurDoubleClic = [this] { LbSiteDblClick(); };
+    LbMail = mail;
 
     Label5 = Etiquette(16, 136, 60, 13, "Options", true);
     CbJouerSons = Bouton<Fl_Check_Button>(32, 152, 129, 17, "Jouer les sons");
@@ -269,9 +289,8 @@ void TConfigForm::FormActivate() {
     const std::string fichier = Images + "Logo.bmp";
     std::error_code ec;
     if (!Logo && std::filesystem::is_regular_file(fichier, ec)) {
-        auto image = std::make_unique<Fl_BMP_Image>(fichier.c_str());
-        if (image->fail() == 0) {
-            Logo = std::move(image);
+        Logo = ChargeImageBmp(fichier);
+        if (Logo) {
             ImageLogo->image(Logo.get());
             ImageLogo->redraw();
         }

@@ -50,6 +50,11 @@ std::string AdresseMail(const std::string& mail);
 // Opens an address in the user's browser or mail program (no shell involved).
 bool OuvreAdresseSysteme(const std::string& adresse);
 
+class Fl_RGB_Image;
+
+// A BMP file as an FLTK picture; nullptr when it cannot be read.
+std::unique_ptr<Fl_RGB_Image> ChargeImageBmp(const std::string& fichier);
+
 class Fl_Double_Window;
 class Fl_Box;
 class Fl_Check_Button;
@@ -57,8 +62,6 @@ class Fl_Round_Button;
 class Fl_Choice;
 class Fl_Return_Button;
 class Fl_Button;
-class Fl_BMP_Image;
-class TEtiquetteLien;
 
 class TConfigForm {
 public:
@@ -96,8 +99,8 @@ public:
     Fl_Double_Window* Fenetre = nullptr;
     Fl_Box* ImageLogo = nullptr;
     Fl_Box* Label4 = nullptr;
-    TEtiquetteLien* LbSite = nullptr;
-    TEtiquetteLien* LbMail = nullptr;
+    Fl_Box* LbSite = nullptr;  // blue underlined labels that react to clicks
+    Fl_Box* LbMail = nullptr;
     Fl_Box* Label5 = nullptr;
     Fl_Check_Button* CbJouerSons = nullptr;
     Fl_Check_Button* CbLimiterFPS = nullptr;
@@ -118,7 +121,7 @@ private:
     std::string Images;
     std::vector<TPiloteAffichage> Pilotes;
     std::vector<TModeAffichage> Modes;
-    std::unique_ptr<Fl_BMP_Image> Logo;
+    std::unique_ptr<Fl_RGB_Image> Logo;
 };
 
 // The configuration mode of the main window: the dialog, shown modally on the
