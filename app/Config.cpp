@@ -320,7 +320,8 @@ void MontreConfiguration(TIntro& intro) {
     if (std::getenv("GAZONNE_SANS_BOITES") != nullptr && std::getenv("GAZONNE_DIALOGUE") == nullptr) return;
     Display* affichage = XOpenDisplay(nullptr);
     if (affichage == nullptr) {
-        std::fprintf(stderr, "Gazonne : pas d'affichage pour la configuration\n");
+        const char* nom = std::getenv("DISPLAY");
+        std::fprintf(stderr, "Gazonne : pas d'affichage « %s » pour la configuration\n", nom != nullptr ? nom : "");
         return;
     }
     fl_open_display(affichage);

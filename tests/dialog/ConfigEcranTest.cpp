@@ -11,6 +11,11 @@
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Round_Button.H>
 
+#include <X11/Xlib.h>
+// X11 calls its mouse buttons Button1 and Button2, as the dialog does.
+#undef Button1
+#undef Button2
+
 #include <cstdio>
 #include <memory>
 
@@ -266,6 +271,9 @@ std::string Sortie(const std::string& commande) {
 
 class Programme : public ::testing::Test {
 protected:
+    // Held open for the whole test: an X server with no client left resets, and
+    // refuses connections meanwhile (the program connects more than once).
+    Display* Connexion = XOpenDisplay(nullptr);
     TBac Bac{GAZONNE_EXE};
     TProcessus P;
     std::string W;  // the dialog's window
@@ -291,6 +299,9 @@ protected:
     void Touches(const std::string& touches, bool auFocus = false) {
         Commande("xdotool key " + (auFocus ? std::string() : "--window " + W) + " " + touches + " 2>/dev/null");
         Pause(200);
+    }
+    ~Programme() override {
+        if (Connexion != nullptr) XCloseDisplay(Connexion);
     }
     void Fin() {
         ASSERT_TRUE(P.Attend(10000)) << "the dialog did not close";
