@@ -195,6 +195,7 @@ TConfigForm::TConfigForm(Toptions& options, TOptionsSurface* surface, std::strin
     Bevel1 = new Fl_Box(FL_ENGRAVED_FRAME, 9, 245, 373, 116, nullptr);
 
     ImageLogo = new Fl_Box(16, 8, 152, 112);
+    ImageLogo->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);  // a larger picture is cropped
     Label4 = new Fl_Box(183, 7, 202, 38, "Gazonne");
     Label4->labelfont(PoliceTitre);
     Label4->labelsize(32);
