@@ -10,7 +10,6 @@
 #include <FL/Fl_Round_Button.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
-#include <SDL.h>
 // X11 names its mouse buttons Button1 ... Button5; the dialog has its own Button1 and Button2.
 #undef Button1
 #undef Button2
@@ -77,11 +76,6 @@ void ValideEtat(const TEtatConfig& e, Toptions& o, TOptionsSurface* surface) {
     o.JouerSon = e.JouerSons ? 1 : 0;
     o.LimiterFPS = e.LimiterFPS ? 1 : 0;
 }
-
-std::string AdresseSite(const std::string& site) { return "http://" + site; }
-std::string AdresseMail(const std::string& mail) { return "mailto:" + mail; }
-
-bool OuvreAdresseSysteme(const std::string& adresse) { return SDL_OpenURL(adresse.c_str()) == 0; }
 
 // --- the widgets ------------------------------------------------------------------------
 
@@ -313,7 +307,7 @@ void TConfigForm::Button2Click() { Fenetre->hide(); }
 
 void TConfigForm::LbSiteDblClick() { OuvreAdresse(AdresseSite(LbSite->label())); }
 
-void TConfigForm::LbMailClick() { OuvreAdresse(AdresseMail(LbMail->label())); }
+void TConfigForm::LbMailClick() { OuvreAdresse(AdresseCourriel(LbMail->label())); }
 
 // --- the main window's configuration mode -------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Adresses.h"
 #include "app/Options.h"
 #include "presentation/platform/Surface.h"
 
@@ -43,13 +44,6 @@ TEtatConfig EtatInitial(const Toptions& options, const std::vector<TPiloteAffich
 // selected keeps the options' and the surface's previous driver or mode.
 void ValideEtat(const TEtatConfig& etat, Toptions& options, TOptionsSurface* surface);
 
-// The addresses the two labels open.
-std::string AdresseSite(const std::string& site);
-std::string AdresseMail(const std::string& mail);
-
-// Opens an address in the user's browser or mail program (no shell involved).
-bool OuvreAdresseSysteme(const std::string& adresse);
-
 class Fl_RGB_Image;
 
 // A BMP file as an FLTK picture; nullptr when it cannot be read.
@@ -82,8 +76,8 @@ public:
     // The state the widgets hold now.
     TEtatConfig Etat() const;
 
-    // Opens the addresses; replaceable so tests see what would be opened.
-    std::function<bool(const std::string&)> OuvreAdresse = OuvreAdresseSysteme;
+    // Opens the addresses (AdresseSite, AdresseCourriel); replaceable so tests see what would be opened.
+    std::function<void(const std::string&)> OuvreAdresse = ::OuvreAdresse;
 
     // Handlers.
     void FormShow();

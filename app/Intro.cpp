@@ -14,6 +14,7 @@
 #include "app/Config.h"
 #include "app/Fenetres.h"
 #include "app/Image.h"
+#include "lib/Str.h"
 #include "strategies/Strategies.h"
 
 namespace {
@@ -208,6 +209,7 @@ void Apercu(TIntro& intro) {
 
 void PartieCommune(TIntro& intro) {
     const std::uint32_t graine = intro.Extras.AvecGraine ? intro.Extras.Graine : GraineDuJour();
+    intro.Extras.Graine = graine;
     CreeMoteur(intro.Moteur, graine, &TableStrategies());
     intro.Moteur.JouerSon = intro.Options.JouerSon;
     intro.Moteur.FichierRalenti = intro.Chemin.Racine + "Ralenti.txt";
@@ -616,6 +618,13 @@ int LanceGazonne(const std::vector<std::string>& arguments) {
     }
     BoucleMessages(intro);
     EcritEtat(intro);
+    if (intro.Extras.Images >= 0 && intro.MatchEnCours) {
+        // A measured run ends with its score, as gazonne-match prints it.
+        const TMatch& m = intro.Moteur.Match;
+        std::printf("%s %d - %d %s  (seed %u, %ld frames)\n", StrMotN(NomsStrategies, '|', m.Strategie[1] + 1).c_str(),
+                    m.Score[1], m.Score[2], StrMotN(NomsStrategies, '|', m.Strategie[2] + 1).c_str(),
+                    intro.Extras.Graine, intro.ImagesJouees);
+    }
     FormDestroy(intro);
     SDL_Quit();
     return intro.CodeSortie;

@@ -1,7 +1,8 @@
 // gazonne-shots: PNG pictures of a seeded match at chosen frames and cameras.
 //   gazonne-shots [--seed N] [--frames 1,300] [--cameras 1,2,3,4,5,6] [--quality 137]
 //                 [--size 800x600] [--images DIR] [--out DIR] [--lineup] [--teams 0,3]
-// The match runs as the screen saver runs it, with a tick count of 20 ms per frame.
+// The match runs as the screen saver runs it, with a tick count of 20 ms per frame:
+// the same seed gives the same match as gazonne-match --seed N.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -95,8 +96,9 @@ int main(int argc, char** argv) {
         moteur.Match.Strategie[1] = equipes[0];
         moteur.Match.Strategie[2] = equipes[1];
     }
-    moteur.JouerSon = 0;
-    moteur.Camera.CameraAuto = false;
+    // Sound choices and automatic camera changes are drawn as in the screen saver (and as
+    // gazonne-match draws them), so a seed gives the same match; the pictures only pick the camera.
+    moteur.JouerSon = 1;
 
     TSurface surface;
     surface.Options.Largeur = largeur;
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
     for (int voulue : images) {
         for (int f = derniere + 1; f <= voulue; ++f) ImageSuivante(moteur, static_cast<std::uint32_t>(f) * 20, &hooks);
         if (voulue > derniere) derniere = voulue;
+        const TCamera camera = moteur.Camera;
         for (int c : cameras) {
             moteur.Camera.ModeCamera = c;
             PlaceBalleEtJoueur(p, moteur.Match);
@@ -148,7 +151,9 @@ int main(int argc, char** argv) {
             if (!Ecrit(surface, sortie + "/frame" + std::to_string(voulue) + "-camera" + std::to_string(c) + ".png"))
                 code = 1;
         }
+        moteur.Camera = camera;
     }
     FinaliseSurface(surface);
+    LibereTextes();
     return code;
 }

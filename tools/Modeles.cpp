@@ -113,6 +113,23 @@ void AjoutePanneauDouble(TMaillage& m, const std::array<TVec3, 4>& p, const std:
     m.Quad(p, uv, n * -1.0f);
 }
 
+// A row of boards from `gauche` to `droite` as seen from the pitch, facing
+// `dehors`; their backs are concrete.
+void AjoutePanneaux(TMaillage& m, TVec3 gauche, TVec3 droite, TVec3 dehors) {
+    constexpr float longueur = 40, hauteur = 5, epaisseur = 0.5f;
+    const TZoneUv beton = ZoneBeton.Uv(TailleTribune), panneaux = ZonePanneaux.Uv(TailleTribune);
+    const TVec3 pas = Normalise(droite - gauche) * longueur, haut{0, hauteur, 0}, dos = dehors * -epaisseur;
+    const int nombre = static_cast<int>(std::lround(std::sqrt(Scalaire(droite - gauche, droite - gauche)) / longueur));
+    for (int k = 0; k < nombre; ++k) {
+        const TVec3 a = gauche + pas * static_cast<float>(k), b = a + pas;
+        const float largeur = (panneaux.U1 - panneaux.U0) / NombrePanneaux, u0 = panneaux.U0 + largeur * (k % NombrePanneaux);
+        const TZoneUv image{u0 + 0.002f, panneaux.V0, u0 + largeur - 0.004f, panneaux.V1};
+        m.QuadZone({a + haut, b + haut, b, a}, image, dehors);
+        m.QuadZone({b + haut + dos, a + haut + dos, a + dos, b + dos}, beton, dehors * -1.0f);
+        m.QuadZone({a + haut, a + haut + dos, b + haut + dos, b + haut}, beton, Haut);
+    }
+}
+
 }  // namespace
 
 TMaillage ModeleTerrain() {
@@ -120,13 +137,15 @@ TMaillage ModeleTerrain() {
     m.Nom = "Terrain";
     m.Materiaux.push_back(Materiau({1, 1, 1}, "herbe.bmp"));
     // The painted area in a fine grid, so lighting and perspective stay even.
-    AjouteSol(m, -BordX, BordX, -BordZ, BordZ, 16, 12);
-    // The grass around it, out to the horizon.
+    constexpr int nx = 16, nz = 12;
+    AjouteSol(m, -BordX, BordX, -BordZ, BordZ, nx, nz);
+    // The grass around it, out to the horizon; edges shared with the grid are cut
+    // the same way, so no crack opens between them.
     const float xs[] = {-ApronX, -BordX, BordX, ApronX};
     const float zs[] = {-ApronZ, -BordZ, BordZ, ApronZ};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            if (i != 1 || j != 1) AjouteSol(m, xs[i], xs[i + 1], zs[j], zs[j + 1], 2, 2);
+            if (i != 1 || j != 1) AjouteSol(m, xs[i], xs[i + 1], zs[j], zs[j + 1], i == 1 ? nx : 2, j == 1 ? nz : 2);
     return m;
 }
 
@@ -256,21 +275,11 @@ TMaillage ModeleTribune() {
     constexpr float x0 = -360, x1 = 360, avant = 262, socle = 12, marche = 6, giron = 9;
     constexpr float arriere = avant + RangsTribune * giron, mur = 4, hautToit = 96;
     constexpr int segments = 4;  // the crowd picture is laid once per segment along x
-    // Advertising boards along the touchline, one picture per board.
-    const TZoneUv panneaux = ZonePanneaux.Uv(TailleTribune);
-    constexpr float longueurPanneau = 40, zPanneau = 250, hPanneau = 5;
-    for (int k = 0; k < 16; ++k) {
-        const float xa = -320 + k * longueurPanneau, xb = xa + longueurPanneau;
-        const int n = k % NombrePanneaux;
-        const TZoneUv z{panneaux.U0 + (panneaux.U1 - panneaux.U0) * n / NombrePanneaux, panneaux.V0,
-                        panneaux.U0 + (panneaux.U1 - panneaux.U0) * (n + 1) / NombrePanneaux - 0.004f, panneaux.V1};
-        m.QuadZone({TVec3{xa, hPanneau, zPanneau}, TVec3{xb, hPanneau, zPanneau}, TVec3{xb, 0, zPanneau},
-                    TVec3{xa, 0, zPanneau}},
-                   z, {0, 0, -1});
-        m.QuadZone({TVec3{xa, hPanneau, zPanneau + 0.5f}, TVec3{xb, hPanneau, zPanneau + 0.5f},
-                    TVec3{xb, 0, zPanneau + 0.5f}, TVec3{xa, 0, zPanneau + 0.5f}},
-                   beton, {0, 0, 1});
-    }
+    // Advertising boards round the pitch, one picture per board.
+    AjoutePanneaux(m, {-320, 0, 250}, {320, 0, 250}, {0, 0, -1});
+    AjoutePanneaux(m, {320, 0, -250}, {-320, 0, -250}, {0, 0, 1});
+    AjoutePanneaux(m, {-345, 0, -200}, {-345, 0, 200}, {1, 0, 0});
+    AjoutePanneaux(m, {345, 0, 200}, {345, 0, -200}, {-1, 0, 0});
     // Front wall, then the rows: each a tread and the riser behind it. The crowd
     // picture runs down the whole profile, top row first.
     const float profil = RangsTribune * (giron + marche);

@@ -18,7 +18,8 @@ TMaillage ModeleBalle();
 TMaillage ModeleBut();
 // Player standing on y = 0, about 67 high (20 after the scale of 0.3), facing -x.
 TMaillage ModeleJoueur();
-// Stand along the touchline z = +240, placed at the origin unscaled.
+// Stand along the touchline z = +240 (z from 262 to 358, 97.5 high) and advertising
+// boards round the pitch; placed at the origin unscaled.
 TMaillage ModeleTribune();
 
 // Depth of the goal model either side of its middle.

@@ -120,6 +120,12 @@ void AjouteApplaudissement(std::vector<float>& s, float t, int mains, float volu
     }
 }
 
+// Softens the top of the spectrum: a crowd heard from the pitch, not hiss.
+void Adoucis(std::vector<float>& s, float frequence) {
+    TPasseBas a(frequence), b(frequence);
+    for (float& v : s) v = b(a(v));
+}
+
 // Fades the ends so the sound starts and stops without a click.
 void Fondus(std::vector<float>& s, float entree, float sortie) {
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -157,6 +163,7 @@ std::vector<float> SonGoal() {
         const float t = i / Fe;
         s[i] *= std::min(1.0f, 0.25f + t / 0.35f) * (t > 2.4f ? std::max(0.2f, 1 - (t - 2.4f) / 1.1f) : 1.0f);
     }
+    Adoucis(s, 3500);
     Fondus(s, 0.02f, 0.2f);
     return Normalise(s);
 }
@@ -175,6 +182,7 @@ std::vector<float> SonBleu() {
     for (float reprise : {0.0f, 1.45f})
         for (const TSyllabe& y : chant)
             AjouteChoeur(s, y.Debut + reprise, y.Fin + reprise, y.Hauteur, y.Voyelle, 20, 1.0f, alea);
+    Adoucis(s, 3500);
     Fondus(s, 0.05f, 0.2f);
     return Normalise(s);
 }
@@ -189,6 +197,7 @@ std::vector<float> SonJaune() {
         AjouteChoeur(s, 0.82f + reprise, 1.1f + reprise, 262, {500, 850}, 20, 1.0f, alea);
         AjouteChoeur(s, 1.12f + reprise, 1.38f + reprise, 220, {420, 1750}, 20, 1.0f, alea);
     }
+    Adoucis(s, 3500);
     Fondus(s, 0.02f, 0.2f);
     return Normalise(s);
 }
@@ -204,6 +213,7 @@ std::vector<float> SonFoule() {
         AjouteChoeur(s, debut, debut + alea.Entre(0.08f, 0.3f), alea.Entre(110, 260), voyelles[alea.Entier(5)], 1,
                      0.35f, alea);
     }
+    Adoucis(s, 3500);
     Fondus(s, 0.3f, 0.4f);
     return Normalise(s, 0.6f);
 }
@@ -216,10 +226,13 @@ std::vector<float> SonKlaxon() {
     float p1 = 0, p2 = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = i / Fe;
-        float e = 0;
-        for (const auto& c : coups) e += Enveloppe(t, c[0], c[1], 0.012f, 0.03f);
-        // Two reeds a major third apart, the pitch sagging as each blast starts.
-        const float sag = 1 - 0.03f * std::exp(-std::fmod(t, 10.0f) * 8);
+        float e = 0, depuis = 10;
+        for (const auto& c : coups) {
+            e += Enveloppe(t, c[0], c[1], 0.012f, 0.03f);
+            if (t >= c[0]) depuis = t - c[0];
+        }
+        // Two reeds a major third apart, the pitch rising into place as each blast starts.
+        const float sag = 1 - 0.03f * std::exp(-depuis * 8);
         p1 += 370 * sag / Fe;
         p2 += 466 * sag / Fe;
         p1 -= std::floor(p1);

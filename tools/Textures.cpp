@@ -46,7 +46,7 @@ float Fractal(float x, float y, int octaves, std::uint32_t graine) {
 
 // ---- Pitch ------------------------------------------------------------------
 
-// How much of a white line covers scene point (x, z).
+// True when scene point (x, z) lies on a painted line.
 bool SurLigne(float x, float z) {
     constexpr float e = 1.0f;  // half the width of a line
     const float ax = std::fabs(x), az = std::fabs(z);

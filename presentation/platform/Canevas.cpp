@@ -89,6 +89,13 @@ void FermePolices() {
     PolicesOuvertes().clear();
 }
 
+void LibereTextes() {
+    FermePolices();
+    FichiersConnus().clear();
+    if (TTF_WasInit()) TTF_Quit();
+    FcFini();
+}
+
 void MesureTexte(const TPolice& police, const std::string& texte, int& largeur, int& hauteur) {
     largeur = 0;
     hauteur = 0;

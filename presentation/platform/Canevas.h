@@ -58,5 +58,8 @@ void RemplitRectangle(TCanevas& canevas, const TRectangle& zone, TCouleur couleu
 
 void VideCanevas(TCanevas& canevas);
 
+// Closes every font opened for measuring or drawing text (at the end of the program).
+void LibereTextes();
+
 // The font file fontconfig chooses for a family name and style ("" when none).
 std::string FichierPolice(const std::string& famille, int style);

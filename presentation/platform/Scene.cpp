@@ -29,6 +29,52 @@ std::uint32_t Lit32(const std::vector<std::uint8_t>& o, std::size_t i) {
     return o[i] | (o[i + 1] << 8) | (o[i + 2] << 16) | (static_cast<std::uint32_t>(o[i + 3]) << 24);
 }
 
+std::uint16_t Lit16(const std::uint8_t* o) { return static_cast<std::uint16_t>(o[0] | (o[1] << 8)); }
+
+// The header's size and depth checked before SDL reads the file, so that a
+// damaged header never makes it allocate for an impossible picture.
+bool EnteteBmpPlausible(const std::string& chemin, std::string& raison) {
+    SDL_RWops* f = SDL_RWFromFile(chemin.c_str(), "rb");
+    if (f == nullptr) {
+        raison = SDL_GetError();
+        return false;
+    }
+    std::uint8_t o[30] = {};
+    const Sint64 taille = SDL_RWsize(f);
+    const bool lu = SDL_RWread(f, o, sizeof o, 1) == 1;
+    SDL_RWclose(f);
+    if (!lu || o[0] != 'B' || o[1] != 'M') {
+        raison = "not a BMP file";
+        return false;
+    }
+    const std::uint32_t entete = o[14] | (o[15] << 8) | (o[16] << 16) | (static_cast<std::uint32_t>(o[17]) << 24);
+    std::int64_t largeur = 0, hauteur = 0;
+    int bits = 0;
+    if (entete == 12) {  // the old OS/2 header: 16-bit sizes
+        largeur = Lit16(o + 18);
+        hauteur = Lit16(o + 20);
+        bits = Lit16(o + 24);
+    } else if (entete >= 40 && entete <= 1024) {
+        largeur = static_cast<std::int32_t>(o[18] | (o[19] << 8) | (o[20] << 16) | (static_cast<std::uint32_t>(o[21]) << 24));
+        hauteur = static_cast<std::int32_t>(o[22] | (o[23] << 8) | (o[24] << 16) | (static_cast<std::uint32_t>(o[25]) << 24));
+        bits = Lit16(o + 28);
+    } else {
+        raison = "unknown BMP header";
+        return false;
+    }
+    if (hauteur < 0) hauteur = -hauteur;
+    if (largeur < 1 || largeur > CoteMaximal || hauteur < 1 || hauteur > CoteMaximal ||
+        static_cast<Sint64>(14 + entete) > taille) {
+        raison = "BMP picture size out of range";
+        return false;
+    }
+    if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
+        raison = "BMP bit depth not supported";
+        return false;
+    }
+    return true;
+}
+
 // One channel of a bit-field pixel scaled to 0..255.
 std::uint8_t Canal(std::uint32_t pixel, std::uint32_t masque) {
     if (masque == 0) return 0;
@@ -183,6 +229,11 @@ void TMaillage::SetColorRGB(float r, float g, float b) {
 
 bool ChargeTextureBmp(const std::string& chemin, TTexture& texture, std::string* erreur) {
     texture = TTexture{};
+    std::string raison;
+    if (!EnteteBmpPlausible(chemin, raison)) {
+        if (erreur != nullptr) *erreur = chemin + ": " + raison;
+        return false;
+    }
     SDL_Surface* brute = SDL_LoadBMP(chemin.c_str());
     if (brute == nullptr) {
         const std::string raison = SDL_GetError();

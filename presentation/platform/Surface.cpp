@@ -105,11 +105,12 @@ const char* const SourceSommets2D = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 uniform vec2 uTailleEcran;
+uniform float uProfondeur;
 out vec2 vUv;
 void main() {
     vUv = aUv;
     vec2 p = aPosition / uTailleEcran * 2.0 - 1.0;
-    gl_Position = vec4(p.x, -p.y, 0.0, 1.0);
+    gl_Position = vec4(p.x, -p.y, uProfondeur, 1.0);
 }
 )";
 
@@ -128,7 +129,7 @@ void main() {
 
 struct TUniformes {
     GLint Modele = -1, VueProjection = -1, Ambiante = -1, Lumiere = -1, PositionLumiere = -1, Oeil = -1,
-          Texture = -1, Ombre = -1, TailleEcran = -1, Couleur = -1, Mode = -1;
+          Texture = -1, Ombre = -1, TailleEcran = -1, Couleur = -1, Mode = -1, Profondeur = -1;
 };
 
 struct TProgramme {
@@ -154,6 +155,7 @@ struct TRendu {
     GLuint TextureBlanche = 0;
     std::unordered_map<std::string, TTexteRendu> Textes;  // rasterised strings, kept while used
     std::uint64_t NumeroImage = 0;
+    TStatistiquesRendu Statistiques;
 };
 
 TRendu& Rendu(TSurface& s) { return *static_cast<TRendu*>(s.Interne); }
@@ -201,7 +203,7 @@ bool CreeProgramme(TProgramme& p, const std::string& definitions, const char* so
     }
     auto u = [&](const char* nom) { return glGetUniformLocation(p.Id, nom); };
     p.U = {u("uModele"),  u("uVueProjection"), u("uAmbiante"), u("uLumiere"),    u("uPositionLumiere"), u("uOeil"),
-           u("uTexture"), u("uOmbre"),         u("uTailleEcran"), u("uCouleur"), u("uMode")};
+           u("uTexture"), u("uOmbre"),         u("uTailleEcran"), u("uCouleur"), u("uMode"), u("uProfondeur")};
     return true;
 }
 
@@ -234,7 +236,6 @@ bool CreeRendu(TSurface& s, std::string* erreur) {
     glGenBuffers(1, &r->Vbo2D);
     glBindVertexArray(r->Vao2D);
     glBindBuffer(GL_ARRAY_BUFFER, r->Vbo2D);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(float) * 4 * 6, nullptr, GL_DYNAMIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, nullptr);
     glEnableVertexAttribArray(1);
@@ -287,7 +288,7 @@ void EnvoieTexture(TTexture& t) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Largeur, t.Hauteur, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -370,16 +371,13 @@ glm::mat4 MatriceOmbre(glm::vec3 l, float h) {
     return m;
 }
 
-void Quad2D(TRendu& r, float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2) {
-    const float s[24] = {x1, y1, u1, v1, x2, y1, u2, v1, x2, y2, u2, v2,
-                         x1, y1, u1, v1, x2, y2, u2, v2, x1, y2, u1, v2};
-    glBindBuffer(GL_ARRAY_BUFFER, r.Vbo2D);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof s, s);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+// Two triangles for a rectangle, appended to a vertex list (x, y, u, v).
+void Quad2D(std::vector<float>& v, float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2) {
+    v.insert(v.end(), {x1, y1, u1, v1, x2, y1, u2, v1, x2, y2, u2, v2, x1, y1, u1, v1, x2, y2, u2, v2, x1, y2, u1, v2});
 }
 
 // A thick segment as two triangles.
-void Segment2D(TRendu& r, float x1, float y1, float x2, float y2, float epaisseur) {
+void Segment2D(std::vector<float>& v, float x1, float y1, float x2, float y2, float epaisseur) {
     float dx = x2 - x1, dy = y2 - y1;
     float l = std::sqrt(dx * dx + dy * dy);
     float nx = 0, ny = 0;
@@ -389,11 +387,14 @@ void Segment2D(TRendu& r, float x1, float y1, float x2, float y2, float epaisseu
     } else {
         nx = epaisseur / 2;
     }
-    const float s[24] = {x1 + nx, y1 + ny, 0, 0, x2 + nx, y2 + ny, 0, 0, x2 - nx, y2 - ny, 0, 0,
-                         x1 + nx, y1 + ny, 0, 0, x2 - nx, y2 - ny, 0, 0, x1 - nx, y1 - ny, 0, 0};
+    v.insert(v.end(), {x1 + nx, y1 + ny, 0, 0, x2 + nx, y2 + ny, 0, 0, x2 - nx, y2 - ny, 0, 0,
+                       x1 + nx, y1 + ny, 0, 0, x2 - nx, y2 - ny, 0, 0, x1 - nx, y1 - ny, 0, 0});
+}
+
+// Sends a whole vertex list in fresh storage: never waits for draws still using the old one.
+void Envoie2D(TRendu& r, const std::vector<float>& v) {
     glBindBuffer(GL_ARRAY_BUFFER, r.Vbo2D);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof s, s);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
 }
 
 std::string CleTexte(const TPolice& p, const std::string& texte) {
@@ -411,6 +412,7 @@ const TTexteRendu* TexteRendu(TRendu& r, const TPolice& police, const std::strin
     }
     TTF_Font* f = OuvrePolice(police);
     if (f == nullptr) return nullptr;
+    ++r.Statistiques.TextesRasterises;
     SDL_Surface* brute = TTF_RenderUTF8_Blended(f, texte.c_str(), SDL_Color{255, 255, 255, 255});
     if (brute == nullptr) return nullptr;
     SDL_Surface* rvba = SDL_ConvertSurfaceFormat(brute, SDL_PIXELFORMAT_RGBA32, 0);
@@ -583,21 +585,7 @@ void EtapeRendu(TSurface& s) {
     glClearColor(s.CouleurRemplissage.R / 255.0f, s.CouleurRemplissage.G / 255.0f, s.CouleurRemplissage.B / 255.0f, 1);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
-    // The background image, stretched over the whole viewport.
-    if (sc.Fond != nullptr) {
-        auto* fond = const_cast<TTexture*>(sc.Fond);
-        EnvoieTexture(*fond);
-        glDisable(GL_DEPTH_TEST);
-        glUseProgram(r.Plan.Id);
-        glUniform2f(r.Plan.U.TailleEcran, static_cast<float>(s.Largeur), static_cast<float>(s.Hauteur));
-        glUniform1i(r.Plan.U.Mode, 2);
-        glUniform1i(r.Plan.U.Texture, 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, fond->Gl);
-        glBindVertexArray(r.Vao2D);
-        Quad2D(r, 0, 0, static_cast<float>(s.Largeur), static_cast<float>(s.Hauteur), 0, 0, 1, 1);
-    }
+    r.Statistiques.AppelsDessin = 0;
 
     float aspect = s.Hauteur > 0 ? static_cast<float>(s.Largeur) / static_cast<float>(s.Hauteur) : 1.0f;
     glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(sc.ChampVertical), aspect, sc.PlanProche, sc.PlanLointain);
@@ -614,7 +602,11 @@ void EtapeRendu(TSurface& s) {
     for (TTexture& t : sc.Textures) EnvoieTexture(t);
     for (TMaillage& m : sc.Maillages) EnvoieMaillage(m);
 
-    // The meshes, one shader per quality.
+    // The meshes, one shader per quality. Clockwise faces are the front ones
+    // (left-handed scene); the backs of closed models are not drawn.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     for (std::size_t q = 0; q < Qualites.size(); ++q) {
         const TProgramme& p = r.Maillage[q];
         bool programmeChoisi = false;
@@ -645,10 +637,33 @@ void EtapeRendu(TSurface& s) {
                 glBindTexture(GL_TEXTURE_2D, t != nullptr && t->Gl != 0 ? t->Gl : r.TextureBlanche);
                 glBindVertexArray(v.Maillage->Vao);
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(v.Maillage->Indices.size()), GL_UNSIGNED_INT, nullptr);
+                ++r.Statistiques.AppelsDessin;
             }
         }
     }
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_CULL_FACE);
+
+    // The background image, stretched over the viewport where no mesh was drawn:
+    // drawn last at the far plane, so covered pixels cost nothing.
+    if (sc.Fond != nullptr) {
+        auto* fond = const_cast<TTexture*>(sc.Fond);
+        EnvoieTexture(*fond);
+        glUseProgram(r.Plan.Id);
+        glUniform2f(r.Plan.U.TailleEcran, static_cast<float>(s.Largeur), static_cast<float>(s.Hauteur));
+        glUniform1i(r.Plan.U.Mode, 2);
+        glUniform1i(r.Plan.U.Texture, 0);
+        glUniform1f(r.Plan.U.Profondeur, 1.0f);
+        glBindTexture(GL_TEXTURE_2D, fond->Gl);
+        glBindVertexArray(r.Vao2D);
+        glDepthMask(GL_FALSE);
+        std::vector<float> v;
+        Quad2D(v, 0, 0, static_cast<float>(s.Largeur), static_cast<float>(s.Hauteur), 0, 0, 1, 1);
+        Envoie2D(r, v);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glDepthMask(GL_TRUE);
+        glUniform1f(r.Plan.U.Profondeur, 0.0f);
+    }
 
     // Shadows: flattened on the ground, each pixel darkened once (stencil).
     if (sc.RepereLumiere != nullptr) {
@@ -673,6 +688,7 @@ void EtapeRendu(TSurface& s) {
                 glUniformMatrix4fv(r.Ombre.U.Modele, 1, GL_FALSE, glm::value_ptr(modele));
                 glBindVertexArray(v.Maillage->Vao);
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(v.Maillage->Indices.size()), GL_UNSIGNED_INT, nullptr);
+                ++r.Statistiques.AppelsDessin;
             }
         glDisable(GL_STENCIL_TEST);
         glDepthMask(GL_TRUE);
@@ -695,30 +711,49 @@ void DessineCanevas(TSurface& s, const TCanevas& canevas) {
     glUniform1i(r.Plan.U.Texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(r.Vao2D);
+    // Every rectangle of the canvas in one upload, then one draw per rectangle.
+    struct TTrace {
+        GLuint Texture;
+        int Mode;
+        float Couleur[4];
+    };
+    std::vector<float> sommets;
+    std::vector<TTrace> traces;
     for (const TCommandeCanevas& c : canevas.Commandes) {
-        glUniform4f(r.Plan.U.Couleur, c.Couleur.R / 255.0f, c.Couleur.G / 255.0f, c.Couleur.B / 255.0f, 1);
+        const TTrace plein{0, 0, {c.Couleur.R / 255.0f, c.Couleur.G / 255.0f, c.Couleur.B / 255.0f, 1}};
         switch (c.Genre) {
             case TCommandeCanevas::Texte: {
                 const TTexteRendu* t = TexteRendu(r, c.Police, c.Chaine);
                 if (t == nullptr) break;
-                glUniform1i(r.Plan.U.Mode, 1);
-                glBindTexture(GL_TEXTURE_2D, t->Texture);
                 auto x = static_cast<float>(c.X1), y = static_cast<float>(c.Y1);
-                Quad2D(r, x, y, x + static_cast<float>(t->Largeur), y + static_cast<float>(t->Hauteur), 0, 0, 1, 1);
+                const auto w = static_cast<float>(t->Largeur), h = static_cast<float>(t->Hauteur);
+                // A soft dark shadow keeps the text readable over the sky and the stand.
+                Quad2D(sommets, x + 1, y + 1, x + 1 + w, y + 1 + h, 0, 0, 1, 1);
+                traces.push_back({t->Texture, 1, {0, 0, 0, 0.6f}});
+                Quad2D(sommets, x, y, x + w, y + h, 0, 0, 1, 1);
+                traces.push_back({t->Texture, 1, {plein.Couleur[0], plein.Couleur[1], plein.Couleur[2], 1}});
                 break;
             }
             case TCommandeCanevas::Ligne:
-                glUniform1i(r.Plan.U.Mode, 0);
-                Segment2D(r, static_cast<float>(c.X1) + 0.5f, static_cast<float>(c.Y1) + 0.5f,
+                Segment2D(sommets, static_cast<float>(c.X1) + 0.5f, static_cast<float>(c.Y1) + 0.5f,
                           static_cast<float>(c.X2) + 0.5f, static_cast<float>(c.Y2) + 0.5f,
                           static_cast<float>(c.Epaisseur < 1 ? 1 : c.Epaisseur));
+                traces.push_back(plein);
                 break;
             case TCommandeCanevas::Remplissage:
-                glUniform1i(r.Plan.U.Mode, 0);
-                Quad2D(r, static_cast<float>(c.X1), static_cast<float>(c.Y1), static_cast<float>(c.X2),
+                Quad2D(sommets, static_cast<float>(c.X1), static_cast<float>(c.Y1), static_cast<float>(c.X2),
                        static_cast<float>(c.Y2), 0, 0, 0, 0);
+                traces.push_back(plein);
                 break;
         }
+    }
+    Envoie2D(r, sommets);
+    for (std::size_t i = 0; i < traces.size(); ++i) {
+        const TTrace& t = traces[i];
+        glUniform1i(r.Plan.U.Mode, t.Mode);
+        glUniform4fv(r.Plan.U.Couleur, 1, t.Couleur);
+        if (t.Mode == 1) glBindTexture(GL_TEXTURE_2D, t.Texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i * 6), 6);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
@@ -732,6 +767,7 @@ void Flip(TSurface& s, TImageRVBA* capture) {
     if (s.Capture != nullptr) *s.Capture = LitImageSurface(s);
     TRendu& r = Rendu(s);
     ++r.NumeroImage;
+    r.Statistiques.Images = r.NumeroImage;
     if (r.NumeroImage % 60 == 0) OublieTextesAnciens(r);
     SDL_GL_SwapWindow(s.Fenetre);
 }
@@ -753,6 +789,10 @@ TImageRVBA LitImageSurface(TSurface& s) {
                     brut.data() + static_cast<std::size_t>(s.Hauteur - 1 - y) * ligne, ligne);
     for (std::size_t i = 3; i < image.Pixels.size(); i += 4) image.Pixels[i] = 255;
     return image;
+}
+
+TStatistiquesRendu StatistiquesRendu(const TSurface& s) {
+    return s.Interne != nullptr ? static_cast<const TRendu*>(s.Interne)->Statistiques : TStatistiquesRendu{};
 }
 
 bool EcritPng(const std::string& chemin, const TImageRVBA& image, std::string* erreur) {

@@ -106,6 +106,14 @@ TImageRVBA LitImageSurface(TSurface& surface);
 // the finished picture is read back just before the swap.
 void Flip(TSurface& surface, TImageRVBA* capture = nullptr);
 
+// What the renderer did since the surface was initialised.
+struct TStatistiquesRendu {
+    std::uint64_t Images = 0;             // flips
+    std::uint64_t TextesRasterises = 0;   // strings turned into textures (each is then reused while shown)
+    std::uint64_t AppelsDessin = 0;       // draw calls of the last frame
+};
+TStatistiquesRendu StatistiquesRendu(const TSurface& surface);
+
 // PNG files (8-bit RGBA).
 bool EcritPng(const std::string& chemin, const TImageRVBA& image, std::string* erreur = nullptr);
 bool LitPng(const std::string& chemin, TImageRVBA& image, std::string* erreur = nullptr);

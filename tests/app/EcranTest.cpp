@@ -291,6 +291,26 @@ TEST_F(Ecran, EchapPendantLeRalentiFinitLeRalentiEtLaPartie) {
     EXPECT_EQ(Etat()["DemandeArret"], "1");
 }
 
+TEST_F(Ecran, CapturesDUnMatchAvecSesDonnees) {
+    for (const char* dossier : {"IMAGES", "SONS"})
+        fs::copy(fs::path(GAZONNE_DATA_DIR) / dossier, Bac.Donnees() / dossier,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path captures = Bac.Racine / "captures";
+    fs::create_directory(captures);
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", "4", "--frames", "30", "--screenshots", captures.string(), "--every", "10"},
+              {"GAZONNE_ATTENTES_COURTES=1"});
+    ASSERT_TRUE(p.Attend(120000));
+    EXPECT_EQ(p.Code, 0);
+    EXPECT_NE(p.Lu.find("(seed 4, 30 frames)"), std::string::npos) << "the score line";
+    for (const char* nom : {"gazonne-000010.png", "gazonne-000020.png", "gazonne-000030.png"}) {
+        const std::string png = LitFichier(captures / nom);
+        ASSERT_GT(png.size(), 20000u) << nom << ": a picture, not a blank screen";
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+    }
+    EXPECT_FALSE(fs::exists(captures / "gazonne-000005.png"));
+}
+
 // --- keys and mouse -----------------------------------------------------------------------------
 
 struct CasTouches {
@@ -314,6 +334,8 @@ TEST_F(Ecran, ToucheParTouche) {
         {"F7 Shift_L", {{"CameraAuto", "0"}}},
         {"F9", {{"VSync", "0"}, {"Messages", "|VSync off|||"}}},
         {"F9 F9", {{"VSync", "1"}, {"Messages", "|VSync on|||"}}},
+        {"F10", {{"Qualite", "138"}, {"Messages", "||Rendu phong||"}}},
+        {"F10 F10", {{"Qualite", "64"}, {"Messages", "||Rendu File de fer||"}}},
         {"F1 F9", {{"Messages", "Caméra Grand Angle|VSync off|||"}}},
         {"Escape", {{"CameraAuto", "0"}}},
         {"F1 F8", {{"ModeCamera", "1"}, {"CameraAuto", "0"}}},
@@ -321,7 +343,7 @@ TEST_F(Ecran, ToucheParTouche) {
     for (const CasTouches& c : cas) {
         fs::remove(Bac.Etat());
         TProcessus p;
-        Bac.Lance(p, {"/s", "--seed", "5"});
+        Bac.Lance(p, {"/s", "--seed", "5"}, {"GAZONNE_ATTENTES_COURTES=1"});
         ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << c.Touches;
         // A mouse button ends the run: Escape, a key, would turn the automatic camera off.
         ASSERT_EQ(Commande(std::string("xdotool key --delay 30 ") + c.Touches + " mousedown 1"), 0);
@@ -361,6 +383,16 @@ TEST_F(Ecran, LimiteDImagesEtModeManuel) {
     etat = Etat();
     EXPECT_EQ(etat["Intervalle"], "0");
     EXPECT_EQ(etat["Affichage"], "800x600x16");
+}
+
+TEST_F(Ecran, LaPartieFinitALHeure) {
+    // One minute of synthetic clock is 3000 frames of 20 ms: the end test stops the run there.
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", "3", "--minutes", "1", "--frames", "5000"}, {"GAZONNE_ATTENTES_COURTES=1"});
+    ASSERT_TRUE(p.Attend(120000));
+    EXPECT_EQ(p.Code, 0);
+    EXPECT_EQ(Etat()["Images"], "3000");
+    EXPECT_EQ(Etat()["DemandeArret"], "0");
 }
 
 TEST_F(Ecran, ModeDAffichageRefuseUnMessageEtLaFin) {
@@ -432,7 +464,7 @@ TEST_F(Ecran, SonsJouesSelonJouerSon) {
     }
 }
 
-TEST_F(Ecran, SonAbsentSautéSansBruit) {
+TEST_F(Ecran, SonAbsentSauteSansBruit) {
     EcritWav(Bac.Donnees() / "SONS" / "foule.Wav", 3000, 0.1);  // the only wave: the others are missing
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", "5", "--frames", "2000"}, {"GAZONNE_ATTENTES_COURTES=1"});

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/Adresses.h"
 #include "app/Options.h"
 #include "app/Profil.h"
 
@@ -179,4 +180,9 @@ TEST(Options, EcritureGardeLesClesEtrangeres) {
     EXPECT_EQ(LitProfil(d.Dossier() + "Gazonne.ini", "ECRAN", "NOTE", ""), "garde");
     EXPECT_EQ(LitProfil(d.Dossier() + "Gazonne.ini", "MOI", "A", ""), "b");
     EXPECT_EQ(LireOptions(d.Dossier()).Largeur, 800);
+}
+
+TEST(Adresses, SiteEtCourriel) {
+    EXPECT_EQ(AdresseSite("www.exemple.fr"), "http://www.exemple.fr");
+    EXPECT_EQ(AdresseCourriel("contact@exemple.fr"), "mailto:contact@exemple.fr");
 }

@@ -41,10 +41,7 @@ protected:
 
     void Ouvre() {
         F = std::make_unique<TConfigForm>(O, &S, (Bac.Donnees() / "IMAGES").string() + "/", Pilotes, Modes);
-        F->OuvreAdresse = [this](const std::string& a) {
-            Ouvertes.push_back(a);
-            return true;
-        };
+        F->OuvreAdresse = [this](const std::string& a) { Ouvertes.push_back(a); };
         F->Montre();
         Fl::check();
     }

@@ -138,7 +138,7 @@ TEST(ConfigEtat, OkEcritLesCasesEnZeroOuUn) {
 
 TEST(ConfigEtat, Adresses) {
     EXPECT_EQ(AdresseSite(SiteGazonne), "http://www.example.org/gazonne");
-    EXPECT_EQ(AdresseMail(MailGazonne), "mailto:gazonne@example.org");
+    EXPECT_EQ(AdresseCourriel(MailGazonne), "mailto:gazonne@example.org");
 }
 
 TEST(ConfigEtat, LogoLuOuRefuse) {

@@ -48,7 +48,8 @@ void ArreteXvfb() {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const char* affichage = std::getenv("DISPLAY");
-    if ((affichage == nullptr || *affichage == '\0') && !DemarreXvfb()) {
+    const bool liste = ::testing::GTEST_FLAG(list_tests);  // listing the tests needs no display
+    if (!liste && (affichage == nullptr || *affichage == '\0') && !DemarreXvfb()) {
         std::fprintf(stderr, "no DISPLAY and Xvfb could not be started\n");
         return 1;
     }

@@ -153,19 +153,26 @@ TEST_F(Images, EngagementSousLesSixCameras) {
 }
 
 TEST_F(Images, ChaqueRenduEtTousDifferents) {
-    moteur.Camera.ModeCamera = 2;
-    // A few seconds of play so the ball and players are spread out.
-    for (int f = 1; f <= 150; ++f) ImageSuivante(moteur, static_cast<std::uint32_t>(f) * 20);
+    // Close to the ball and a player, where shading shows: the ball rolled next to team 1's goalkeeper.
+    moteur.Match.Balle = {40, 230, 0, 0};
+    moteur.Match.Equipes[1][1].X = 30;
+    moteur.Match.Equipes[1][1].Y = 244;
     TImageRVBA rendus[5];
     for (int i = 0; i < 5; ++i) {
         ChangeRendu(*p);  // 138, 64, 128, 136, 137
         p->CompteurMessage = 0;
-        const TImageRVBA image = Dessine();
+        PlaceBalleEtJoueur(*p, moteur.Match);
+        OrienteTete(*p, moteur.Match);
+        surface->Scene.Camera.SetPosition(-300, 14, -30);
+        surface->Scene.Camera.SetOrientation({20, -9, 20}, {0, 1, 0});
+        EtapeRendu(*surface);
+        TImageRVBA image;
+        Flip(*surface, &image);
         rendus[i] = Reduit(image);
         VerifieImage("rendu-" + std::to_string(p->QualiteRendu), image);
     }
     for (int i = 0; i < 5; ++i)
-        for (int j = i + 1; j < 5; ++j) EXPECT_GT(Compare(rendus[i], rendus[j]).Moyen, 0.05) << i << " " << j;
+        for (int j = i + 1; j < 5; ++j) EXPECT_GT(Compare(rendus[i], rendus[j]).Moyen, 0.1) << i << " " << j;
 }
 
 TEST_F(Images, Composition) {

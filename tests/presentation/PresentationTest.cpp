@@ -325,3 +325,9 @@ TEST(Maillage, CouleurAuDessusDeUnDevientBlanc) {
 }
 
 }  // namespace
+
+// Fonts opened by the tests are closed at the end, so the leak checker sees a clean exit.
+struct FermeLesPolices : ::testing::Environment {
+    void TearDown() override { LibereTextes(); }
+};
+const ::testing::Environment* const Fermeture = ::testing::AddGlobalTestEnvironment(new FermeLesPolices);

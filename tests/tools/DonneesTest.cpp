@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "tools/Disposition.h"
 #include "tools/Donnees.h"
 #include "tools/Modeles.h"
 
@@ -49,7 +52,8 @@ const std::vector<std::string> NomsAttendus = {
     "SONS/klaxon.Wav",  "SONS/Goal.Wav",    "SONS/Sifflet.Wav"};
 
 std::filesystem::path DossierTemporaire(const std::string& nom) {
-    const auto d = std::filesystem::temp_directory_path() / ("gazonne_data_" + nom + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    // The process number keeps parallel runs of the tests apart.
+    const auto d = std::filesystem::temp_directory_path() / ("gazonne_data_" + nom + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(d);
     return d;
 }
@@ -140,4 +144,32 @@ TEST(Donnees, KitsDifferBetweenTeamsAndKeepersStandOut) {
     for (const char* gardien : {"IMAGES/texB1.bmp", "IMAGES/texJ1.bmp"})
         for (const char* joueur : {"IMAGES/texB2.bmp", "IMAGES/texJ2.bmp"})
             EXPECT_GT(ecart(maillot(gardien), maillot(joueur)), seuil) << gardien << " vs " << joueur;
+}
+
+TEST(Donnees, PitchLinesLieWhereThePitchModelMapsThem) {
+    const Octets& o = Donnees().at("IMAGES/herbe.bmp");
+    const std::uint32_t l = Lit32(o, 18), h = Lit32(o, 22), ligne = (l * 3 + 3) & ~3u;
+    // Colour (r, g, b) of the picture at the texture point of scene point (x, z).
+    auto couleur = [&](float x, float z) {
+        const TUv uv = UvTerrain(x, z);
+        const auto px = static_cast<std::uint32_t>(uv.U * l), py = static_cast<std::uint32_t>(uv.V * h);
+        const std::size_t i = 54 + (h - 1 - py) * ligne + px * 3;  // rows are stored bottom-up
+        return std::array<int, 3>{o[i + 2], o[i + 1], o[i]};
+    };
+    struct TCas {
+        float X, Z;
+        bool Blanc;
+    };
+    const TCas cas[] = {{0, 0, true},       {100, 240, true},   {-100, -240, true}, {320, 50, true},
+                        {-320, -150, true}, {100, 100, false},  {-200, -230, false}, {310, 0, false},
+                        {0, 250, false},    {-335, 0, false}};
+    for (const TCas& c : cas) {
+        const auto rgb = couleur(c.X, c.Z);
+        if (c.Blanc) {
+            EXPECT_GT(rgb[0], 200) << c.X << ", " << c.Z;
+            EXPECT_GT(rgb[2], 200) << c.X << ", " << c.Z;
+        } else {
+            EXPECT_GT(rgb[1], rgb[0] + 30) << c.X << ", " << c.Z;  // grass
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tools/Disposition.h"
@@ -189,6 +190,25 @@ TEST(Modeles, PitchPictureMapsOntoThePlayingArea) {
     EXPECT_GE(boite[1].Z * EchelleTerrainZ, DemiLargeur);
 }
 
+TEST(Modeles, GroundHasNoCracks) {
+    // Every edge inside the ground is shared by two triangles: only the outer
+    // rim has edges of one triangle (an edge split on one side only would leave a crack).
+    const TMaillage m = ModeleTerrain();
+    const auto boite = Encombrement(m);
+    std::map<std::array<float, 4>, int> aretes;
+    for (const auto& t : m.Triangles)
+        for (int k = 0; k < 3; ++k) {
+            TVec3 a = m.Positions[t[static_cast<std::size_t>(k)]], b = m.Positions[t[static_cast<std::size_t>((k + 1) % 3)]];
+            if (std::tie(a.X, a.Z) > std::tie(b.X, b.Z)) std::swap(a, b);
+            ++aretes[{a.X, a.Z, b.X, b.Z}];
+        }
+    for (const auto& [arete, n] : aretes) {
+        const bool bord = (arete[0] == arete[2] && (arete[0] == boite[0].X || arete[0] == boite[1].X)) ||
+                          (arete[1] == arete[3] && (arete[1] == boite[0].Z || arete[1] == boite[1].Z));
+        EXPECT_EQ(n, bord ? 1 : 2) << arete[0] << "," << arete[1] << " - " << arete[2] << "," << arete[3];
+    }
+}
+
 TEST(Modeles, PlayerFacesMinusXAndStandsOnTheGrass) {
     const TMaillage m = ModeleJoueur();
     // The toes of the boots point forward: further out on -x than the heels on +x.
@@ -208,9 +228,12 @@ TEST(Modeles, PlayerFacesMinusXAndStandsOnTheGrass) {
 }
 
 TEST(Modeles, StandStaysOffThePitch) {
-    const auto boite = Encombrement(ModeleTribune());
-    EXPECT_GT(boite[0].Z, DemiLargeur + 5);  // behind the touchline, room for the players
-    EXPECT_FLOAT_EQ(boite[0].Y, 0);
+    // Stand and boards stay clear of the playing area, with room for the players.
+    const TMaillage m = ModeleTribune();
+    for (const TVec3& p : m.Positions) {
+        EXPECT_TRUE(std::fabs(p.X) > DemiLongueur + 20 || std::fabs(p.Z) > DemiLargeur + 5) << p.X << ", " << p.Z;
+        EXPECT_GE(p.Y, 0);
+    }
 }
 
 #ifdef GAZONNE_AVEC_LECTEUR_X

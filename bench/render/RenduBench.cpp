@@ -1,0 +1,83 @@
+// Frame rate of a playing match: every model, the shadows, the sky, the score
+// line, at 800 x 600 unless told otherwise. Prints frames per second, wall and
+// CPU time per frame (the whole process, rasteriser threads included, and the
+// drawing thread alone).
+//   gazonne_render_bench [--frames N] [--size WxH] [--quality q] [--seed N]
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "presentation/Presentation.h"
+#include "strategies/Strategies.h"
+
+namespace {
+
+double Secondes(clockid_t horloge) {
+    timespec t{};
+    clock_gettime(horloge, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int images = 1000, largeur = 800, hauteur = 600, qualite = QualiteGouraud;
+    std::uint32_t graine = 2026;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--frames") images = std::atoi(argv[i + 1]);
+        else if (a == "--size") std::sscanf(argv[i + 1], "%dx%d", &largeur, &hauteur);
+        else if (a == "--quality") qualite = std::atoi(argv[i + 1]);
+        else if (a == "--seed") graine = static_cast<std::uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    }
+    TSurface surface;
+    surface.Options.Largeur = largeur;
+    surface.Options.Hauteur = hauteur;
+    surface.Options.Titre = "gazonne_render_bench";
+    std::string erreur;
+    if (!InitialiseSurface(surface, &erreur)) {
+        std::fprintf(stderr, "%s\n", erreur.c_str());
+        return 1;
+    }
+    TPresentation p;
+    p.Surface = &surface;
+    p.Images = GAZONNE_IMAGES;
+    InitialiseTaillesPolice(p, 96);
+    ConstruitScene(p);
+    for (int n = 0; n < 5 && p.QualiteRendu != qualite; ++n) ChangeRendu(p);
+    p.CompteurMessage = 0;
+
+    TMoteur moteur;
+    CreeMoteur(moteur, graine, &TableStrategies());
+    TireMatchEcranDeVeille(moteur);
+    moteur.JouerSon = 0;
+    JoueMatch(moteur, 0);
+    TSortieMoteur sortie = SortiePresentation(p);
+    sortie.PasseCelebration = nullptr;  // goals go straight to the restart: only play is timed
+    sortie.ImageRalenti = nullptr;
+    sortie.FinRalenti = nullptr;
+
+    std::uint32_t f = 0;
+    auto joue = [&](int n) {
+        for (int k = 0; k < n; ++k) {
+            ++f;
+            p.ImagesParSeconde = 100;
+            ImageSuivante(moteur, f * 20, &sortie);
+        }
+    };
+    joue(60);  // warm-up: buffers, textures and strings in place
+    const double mur0 = Secondes(CLOCK_MONOTONIC), cpu0 = Secondes(CLOCK_PROCESS_CPUTIME_ID),
+                 fil0 = Secondes(CLOCK_THREAD_CPUTIME_ID);
+    joue(images);
+    const double mur = Secondes(CLOCK_MONOTONIC) - mur0, cpu = Secondes(CLOCK_PROCESS_CPUTIME_ID) - cpu0,
+                 fil = Secondes(CLOCK_THREAD_CPUTIME_ID) - fil0;
+    std::printf("%dx%d quality %d, %d frames: %.1f fps, %.2f ms per frame, CPU %.2f ms per frame "
+                "(drawing thread %.2f ms)\n",
+                largeur, hauteur, qualite, images, images / mur, mur * 1000 / images, cpu * 1000 / images,
+                fil * 1000 / images);
+    FinaliseSurface(surface);
+    LibereTextes();
+    return 0;
+}
