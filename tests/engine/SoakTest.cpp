@@ -1,7 +1,9 @@
 // Seeded matches of every pairing, a full match each (shorter in sanitised
 // builds), with the match's invariants checked after every frame.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -56,12 +58,13 @@ TEST_P(Soak, FullMatchKeepsTheInvariants) {
     mo.Match.Strategie[1] = a.S1;
     mo.Match.Strategie[2] = a.S2;
     auto dossier = std::filesystem::temp_directory_path() /
-                   ("gazonne-soak-" + std::to_string(a.S1) + std::to_string(a.S2));
+                   ("gazonne-soak-" + std::to_string(::getpid()) + "-" + std::to_string(a.S1) + std::to_string(a.S2));
     std::filesystem::create_directories(dossier);
     mo.FichierRalenti = (dossier / "Ralenti.txt").string();
     JoueMatch(mo, 0);
 
     int buts = 0;
+    std::uintmax_t tailleRalenti = 0;
     for (long f = 1; f <= GAZONNE_SOAK_FRAMES; ++f) {
         const int avant1 = mo.Match.Score[1], avant2 = mo.Match.Score[2];
         ImageSuivante(mo, static_cast<std::uint32_t>(f * 20));
@@ -73,8 +76,16 @@ TEST_P(Soak, FullMatchKeepsTheInvariants) {
             ++buts;
             ASSERT_EQ(mo.Match.EtatBut, 0) << "kick-off did not clear the goal";
             ASSERT_EQ(mo.Match.EquipeEngagement, d1 == 1 ? 2 : 1);
-            ASSERT_EQ(Lignes(mo.FichierRalenti), 301L * buts) << "replay file after goal " << buts;
+            // the file grew by exactly this goal's block of 301 lines
+            const std::string bloc = BlocRalenti(mo);
+            ASSERT_EQ(std::count(bloc.begin(), bloc.end(), '\n'), 301);
+            const auto taille = std::filesystem::file_size(mo.FichierRalenti);
+            ASSERT_EQ(taille, tailleRalenti + bloc.size()) << "replay file after goal " << buts;
+            tailleRalenti = taille;
         }
+    }
+    if (buts > 0) {
+        EXPECT_EQ(Lignes(mo.FichierRalenti), 301L * buts);
     }
     std::filesystem::remove_all(dossier);
     RecordProperty("goals", buts);

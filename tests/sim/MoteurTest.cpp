@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <algorithm>
@@ -47,7 +48,7 @@ const TTableStrategies TableFonceur{TModuleStrategie{"Fonceur", PlaceFonceur, De
 
 std::string FichierTemporaire(const std::string& nom) {
     auto dossier = std::filesystem::temp_directory_path() /
-                   ("gazonne-moteur-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ("gazonne-moteur-" + std::to_string(::getpid()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dossier);
     return (dossier / nom).string();
