@@ -43,7 +43,8 @@ TEtatConfig EtatInitial(const Toptions& o, const std::vector<TPiloteAffichage>& 
     const std::string voulu = TexteMode(o.Largeur, o.Hauteur, o.BitCount);
     for (std::size_t i = 0; i < modes.size(); ++i) {
         e.TextesModes.push_back(TexteMode(modes[i].Largeur, modes[i].Hauteur, modes[i].Bits));
-        if (e.TextesModes.back() == voulu) e.ModeChoisi = static_cast<int>(i);
+        // The first mode with that text: SDL lists a mode once per refresh rate.
+        if (e.ModeChoisi < 0 && e.TextesModes.back() == voulu) e.ModeChoisi = static_cast<int>(i);
     }
     e.JouerSons = o.JouerSon == 1;
     e.LimiterFPS = o.LimiterFPS == 1;

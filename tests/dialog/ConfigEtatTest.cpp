@@ -57,6 +57,14 @@ TEST(ConfigEtat, OuvertureSelonLesOptions) {
     }
 }
 
+TEST(ConfigEtat, ModeEnDoubleLePremierChoisi) {
+    // SDL gives one mode per refresh rate: the same text can come twice.
+    const std::vector<TModeAffichage> modes = {{1024, 768, 24}, {800, 600, 16}, {800, 600, 16}};
+    const TEtatConfig e = EtatInitial(Toptions{}, Pilotes, modes);
+    EXPECT_EQ(e.TextesModes.size(), 3u);
+    EXPECT_EQ(e.ModeChoisi, 1);
+}
+
 TEST(ConfigEtat, CasesCocheesSeulementSurUn) {
     for (int valeur : {0, 1, 2, -1}) {
         Toptions o;
