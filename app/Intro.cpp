@@ -337,7 +337,8 @@ void FormActivate(TIntro& intro) {
     TMoteur& mo = intro.Moteur;
     TireMatchEcranDeVeille(mo);
     if (intro.Extras.Minutes > 0) mo.DureeMatch = intro.Extras.Minutes;
-    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) TraiteEvenement(intro, e);
     JoueMatch(mo, TopHorloge(intro));
     intro.ArretParEchap = false;
     std::string erreur;
@@ -455,10 +456,10 @@ void SourisRelachee(TIntro& intro) {
 void TraiteEvenement(TIntro& intro, const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
-            // The window system closes us (window closed, SIGTERM): stop at the next end test.
+            // The window system closes us (window closed, SIGTERM): every wait ends, then the run.
             intro.Moteur.DemandeArret = true;
             intro.ArretParEchap = true;
-            if (!intro.DXTimer1.Actif) intro.Terminer = true;
+            intro.Terminer = true;
             break;
         case SDL_KEYDOWN:
             FormKeyDown(intro, e.key.keysym.sym);

@@ -369,6 +369,16 @@ TEST_F(Ecran, BoutonDeSourisArreteMouvementNon) {
     EXPECT_EQ(Etat()["DemandeArret"], "1");
 }
 
+TEST_F(Ecran, SignalDeFinPendantLaPartie) {
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", "5"});
+    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000));
+    p.Signal(SIGTERM);
+    ASSERT_TRUE(p.Attend(5000));
+    EXPECT_EQ(p.Code, 0);
+    EXPECT_EQ(Etat()["MatchLance"], "1");
+}
+
 TEST_F(Ecran, LimiteDImagesEtModeManuel) {
     EcritFichier(Bac.Donnees() / "Gazonne.ini",
                  "[ECRAN]\nPILOTEAUTO=0\nLARGEUR=640\nHAUTEUR=480\nBITCOUNT=32\nVSYNC=0\n[OPTIONS]\nLIMITERFPS=1\n");

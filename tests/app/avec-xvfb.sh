@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Runs a command on the display in DISPLAY, or on a private Xvfb when there is none.
+# Runs a command on a private Xvfb, so that windows, keys and the single-instance
+# check of one test never meet those of another test or of the desktop. Without
+# Xvfb, the display in DISPLAY is used.
 set -u
-if [ -n "${DISPLAY:-}" ]; then exec "$@"; fi
+if ! command -v Xvfb >/dev/null; then
+  if [ -n "${DISPLAY:-}" ]; then exec "$@"; fi
+  echo "neither Xvfb nor a display" >&2; exit 1
+fi
 dossier=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dossier/numero" 2>"$dossier/journal" &
 xvfb=$!
