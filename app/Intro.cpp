@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "app/Config.h"
 #include "app/Fenetres.h"
 #include "app/Image.h"
 #include "lib/Str.h"
@@ -323,7 +324,8 @@ void FormCreate(TIntro& intro) {
             Apercu(intro);
             return;
         case TModeIntro::Configuration: {
-            // The configuration dialog comes here; its options are saved however it closes.
+            // The configuration dialog; its options are saved however it closes.
+            MontreConfiguration(intro);
             std::string erreur;
             if (!EcrireOptions(DossierFichiers(intro.Chemin), intro.Options, &erreur))
                 std::fprintf(stderr, "Gazonne : options non enregistrées : %s\n", erreur.c_str());

@@ -12,6 +12,7 @@ cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure --timeout 900
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$top/tests/lsan-libraries.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGAZONNE_SANITIZE=ON -DGAZONNE_PRESENTATION=ON -DGAZONNE_TESTS=ON -DGAZONNE_BENCH=OFF
 cmake --build build-asan -j"$jobs"
