@@ -79,6 +79,7 @@ void SurBut(void* c, TMoteur& mo) {
 void SurSon(void* c, TMoteur&, const char* nom) { JoueSonNomme(*static_cast<TIntro*>(c), nom); }
 
 void SurPasseCelebration(void* c, TMoteur& mo, int equipe, const TTableau<std::int32_t, 6>& hauteurs) {
+    if (static_cast<TIntro*>(c)->Terminer) return;  // the run is closing: nothing more is drawn
     const TSortieMoteur& d = Dessin(*static_cast<TIntro*>(c));
     d.PasseCelebration(d.Contexte, mo, equipe, hauteurs);
 }
@@ -98,12 +99,14 @@ void SurFinRalenti(void* c, TMoteur& mo) {
 }
 
 void SurAttenteRelance(void* c, TMoteur& mo) {
+    if (static_cast<TIntro*>(c)->Terminer) return;
     const TSortieMoteur& d = Dessin(*static_cast<TIntro*>(c));
     d.AttenteRelance(d.Contexte, mo);
 }
 
 void SurMontreImage(void* c, TMoteur&) {
     TIntro& intro = *static_cast<TIntro*>(c);
+    if (intro.Terminer) return;
     const TExtras& x = intro.Extras;
     const long numero = intro.ImagesJouees + 1;
     const bool capture = !x.DossierCaptures.empty() && x.Tous > 0 && numero % x.Tous == 0;

@@ -140,7 +140,11 @@ TEST_P(HoteLancement, LeMatchDansLaFenetreSourdAuxTouchesFiniParSigterm) {
     // A goal, then the host's end in the middle of its celebration.
     ASSERT_TRUE(p.AttendTrace(" but", 60000)) << "seed " << graine;
     p.Signal(SIGTERM);
-    ASSERT_TRUE(p.Attend(500)) << "SIGTERM ends the run within half a second";
+    const auto debut = std::chrono::steady_clock::now();
+    const bool fini = p.Attend(2000);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut).count();
+    ASSERT_TRUE(fini);
+    EXPECT_LE(ms, 500) << "SIGTERM ends the run within half a second";
     EXPECT_EQ(p.Code, 0);
     const auto etat = Etat();
     EXPECT_EQ(etat.at("Hote"), "1");
