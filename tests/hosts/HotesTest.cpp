@@ -173,6 +173,17 @@ TEST_F(Hotes, SigintAvantToutBut) {
     EXPECT_FALSE(fs::exists(Bac.Donnees() / "Ralenti.txt")) << "no goal, no replay";
 }
 
+TEST_F(Hotes, LaFenetreDetruiteFinitLaPartie) {
+    // The host may destroy its window before (or instead of) signalling us.
+    auto hote = std::make_unique<THoteDeTest>(Bac, 200, 150);
+    TProcessus p;
+    Bac.Lance(p, {"--window-id", hote->Id(), "--seed", "5"});
+    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << p.Lu;
+    hote.reset();  // the host's process ends, its window goes with it
+    ASSERT_TRUE(p.Attend(2000)) << "a run without its window ends";
+    EXPECT_EQ(p.Code, 0);
+}
+
 TEST_F(Hotes, UnFichierManquantNeBloquePasSousUnHote) {
     // A missing mesh is told in a message box on the Windows-style runs; under a host nobody could
     // close it, so the run must go on (the box's variable unset, as a host's environment has it).
