@@ -3,7 +3,12 @@
 // Windows switches.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 #include "app/Hotes.h"
+#include "app/Intro.h"
 
 namespace {
 
@@ -129,6 +134,35 @@ TEST(LigneLinux, SwitchesDesOptions) {
         EXPECT_EQ(o.JouerSon, c.Attendu.JouerSon);
         EXPECT_EQ(l.Arguments, c.Reste);
     }
+}
+
+// Every switch xscreensaver's settings dialog can put on our command line from the
+// descriptor is one the program takes.
+TEST(LigneLinux, LeDescripteurNeDonneQueDesSwitchesConnus) {
+    std::ifstream f(GAZONNE_XML);
+    ASSERT_TRUE(f) << GAZONNE_XML;
+    std::stringstream texte;
+    texte << f.rdbuf();
+    const std::string xml = texte.str();
+    const std::regex attribut(R"re(\barg(-set|-unset)?="([^"]*)")re");
+    std::vector<std::string> ligne;
+    int trouves = 0;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), attribut); it != std::sregex_iterator(); ++it) {
+        std::string valeur = (*it)[2].str();
+        for (std::size_t p = valeur.find('%'); p != std::string::npos; p = valeur.find('%')) valeur.replace(p, 1, "5");
+        std::istringstream mots(valeur);
+        for (std::string mot; mots >> mot;) ligne.push_back(mot);
+        ++trouves;
+    }
+    ASSERT_GE(trouves, 6) << "the descriptor's switches were not found";
+    TLigneLinux l;
+    std::string erreur;
+    ASSERT_TRUE(LitLigneLinux(ligne, nullptr, l, erreur)) << erreur;
+    EXPECT_TRUE(l.Hote.Actif) << "the descriptor runs us under the host";
+    TExtras extras;
+    EXPECT_TRUE(LitExtras(l.Arguments, extras, erreur)) << erreur;
+    EXPECT_EQ(extras.Minutes, 5);
+    EXPECT_EQ(extras.Graine, 5u);
 }
 
 }  // namespace
