@@ -229,6 +229,25 @@ TEST_F(OrvinTest, NearestPlayersToTheBall) {
     EXPECT_EQ(Orvin::JoueurProcheBalle(C), 1);
 }
 
+// The opponent nearest a point is chosen on the exact distances; only a true tie goes to the first.
+TEST_F(OrvinTest, NearestOpponentToAPointOnExactDistances) {
+    struct Cas {
+        int X2, Y2, X3, Y3;  // opponents 2 and 3; the others are far away
+        int Attendu;
+    };
+    const Cas cas[] = {
+        {311, 0, 310, 4, 3},   // 11 against 10.77: both round to 11, the nearer one wins
+        {310, 4, 311, 0, 2},
+        {305, 0, 303, 4, 2},   // 5 and 5 exactly: the first
+        {280, 0, 300, 19, 3},  // 20 against 19
+    };
+    for (const Cas& k : cas) {
+        Place(O[2], k.X2, k.Y2);
+        Place(O[3], k.X3, k.Y3);
+        EXPECT_EQ(Orvin::AdversaireProche(C, {300, 0}), k.Attendu) << k.X2 << "," << k.Y2 << " " << k.X3 << "," << k.Y3;
+    }
+}
+
 TEST_F(OrvinTest, NearestPartnerBeyondForty) {
     Place(T[4], 200, 0);
     Place(T[2], 230, 0);   // too close
