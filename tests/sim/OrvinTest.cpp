@@ -248,6 +248,33 @@ TEST_F(OrvinTest, NearestOpponentToAPointOnExactDistances) {
     }
 }
 
+// The goalkeeper may not come out when a field player well behind the opponent
+// nearest the ball fails the test |2 (ox - x) + oy| <= |y| (oy with its sign).
+TEST_F(OrvinTest, GoalkeeperMayComeOut) {
+    struct Cas {
+        int OY;      // the opponent nearest the ball stands at (300, OY)
+        int X3, Y3;  // our player 3; the others stand beyond him
+        bool Attendu;
+    };
+    const Cas cas[] = {
+        {10, 200, 100, false},   // 210 > 100
+        {10, 200, 240, true},
+        {10, 200, -210, true},   // 210 is not above 210
+        {10, 200, -209, false},
+        {10, 285, 0, true},      // not 15 behind him
+        {10, 284, 40, false},    // 42 > 40
+        {-50, 200, 150, true},   // |200 - 50| = 150
+        {-50, 200, 149, false},
+    };
+    for (const Cas& k : cas) {
+        SetUp();
+        Balle(300, 0);
+        Place(O[2], 300, k.OY);
+        Place(T[3], k.X3, k.Y3);
+        EXPECT_EQ(Orvin::SortieGardien(C), k.Attendu) << k.OY << " " << k.X3 << "," << k.Y3;
+    }
+}
+
 TEST_F(OrvinTest, NearestPartnerBeyondForty) {
     Place(T[4], 200, 0);
     Place(T[2], 230, 0);   // too close
