@@ -217,7 +217,8 @@ void InstalleSignauxHote() {
     struct sigaction action {};
     action.sa_handler = NoteSignalDeFin;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no restart: a wait on the display returns at once
+    // Reads and writes carry on after the signal; a wait on the display (poll) still returns at once.
+    action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 }
