@@ -649,7 +649,9 @@ void EtapeRendu(TSurface& s) {
     glStencilMask(0xFF);
     glClearColor(s.CouleurRemplissage.R / 255.0f, s.CouleurRemplissage.G / 255.0f, s.CouleurRemplissage.B / 255.0f, 1);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // With a background picture every pixel is written (the picture fills what the
+    // meshes leave): only depth and stencil need clearing.
+    glClear((sc.Fond != nullptr ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     r.Statistiques.AppelsDessin = 0;
 
     float aspect = s.Hauteur > 0 ? static_cast<float>(s.Largeur) / static_cast<float>(s.Hauteur) : 1.0f;
