@@ -52,7 +52,6 @@ void ConstruitScene(TPresentation& p) {
     for (int i = 1; i <= 7; ++i) p.MeshLignes[i] = sc.CreeMaillage();
     p.MeshCercle = sc.CreeMaillage();
     p.RepereLumiere = sc.CreeRepere();
-    p.RepereTerrain = sc.CreeRepere();
     p.RepereBalle = sc.CreeRepere();
     p.RepereBut2 = sc.CreeRepere();
     p.RepereBut1 = sc.CreeRepere();
@@ -61,6 +60,10 @@ void ConstruitScene(TPresentation& p) {
         p.Reperes[i] = sc.CreeRepere();
         p.Reperes[i + 6] = sc.CreeRepere();
     }
+    // Frames are drawn in the order they are made: the pitch after the models that
+    // stand on it (its hidden pixels then cost only a depth test), before the lines
+    // and the circle painted on it.
+    p.RepereTerrain = sc.CreeRepere();
     for (int i = 1; i <= 7; ++i) p.RepereLignes[i] = sc.CreeRepere();
     p.RepereCercle = sc.CreeRepere();
 

@@ -118,13 +118,21 @@ const char* const SourcePixels2D = R"(
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uCouleur;
-uniform int uMode;  // 0 plain colour, 1 text (texture alpha), 2 picture
+uniform int uMode;  // 0 plain colour, 1 text (texture alpha)
 out vec4 fCouleur;
 void main() {
     if (uMode == 1) fCouleur = vec4(uCouleur.rgb, uCouleur.a * texture(uTexture, vUv).a);
-    else if (uMode == 2) fCouleur = texture(uTexture, vUv);
     else fCouleur = uCouleur;
 }
+)";
+
+// The background picture: a program of its own, without the overlay's branches,
+// since it may cover the whole window.
+const char* const SourcePixelsFond = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fCouleur;
+void main() { fCouleur = texture(uTexture, vUv); }
 )";
 
 struct TUniformes {
@@ -151,7 +159,11 @@ struct TRendu {
     std::array<TProgramme, 5> Maillage;  // by position in Qualites
     TProgramme Ombre;
     TProgramme Plan;
+    TProgramme Fond;
     GLuint Vao2D = 0, Vbo2D = 0;
+    GLuint VaoFond = 0, VboFond = 0;
+    GLuint TextureFond = 0;  // the background's texture and the filter last set on it
+    GLint FiltreFond = 0;
     GLuint TextureBlanche = 0;
     std::unordered_map<std::string, TTexteRendu> Textes;  // rasterised strings, kept while used
     std::uint64_t NumeroImage = 0;
@@ -222,6 +234,8 @@ int IndexQualite(int qualite) {
     return 3;  // anything else draws as Gouraud
 }
 
+void Quad2D(std::vector<float>& v, float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2);
+
 bool CreeRendu(TSurface& s, std::string* erreur) {
     auto* r = new TRendu;
     s.Interne = r;
@@ -231,6 +245,27 @@ bool CreeRendu(TSurface& s, std::string* erreur) {
             return false;
     if (!CreeProgramme(r->Ombre, "", SourceSommetsOmbre, SourcePixelsOmbre, erreur)) return false;
     if (!CreeProgramme(r->Plan, "", SourceSommets2D, SourcePixels2D, erreur)) return false;
+    if (!CreeProgramme(r->Fond, "", SourceSommets2D, SourcePixelsFond, erreur)) return false;
+
+    // The background's rectangle never changes: the whole window in units of the
+    // window, at the far plane, sent once.
+    glUseProgram(r->Fond.Id);
+    glUniform2f(r->Fond.U.TailleEcran, 1, 1);
+    glUniform1i(r->Fond.U.Texture, 0);
+    glUniform1f(r->Fond.U.Profondeur, 1);
+    glUseProgram(0);
+    glGenVertexArrays(1, &r->VaoFond);
+    glGenBuffers(1, &r->VboFond);
+    glBindVertexArray(r->VaoFond);
+    glBindBuffer(GL_ARRAY_BUFFER, r->VboFond);
+    std::vector<float> rectangle;
+    Quad2D(rectangle, 0, 0, 1, 1, 0, 0, 1, 1);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rectangle.size() * sizeof(float)), rectangle.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, reinterpret_cast<void*>(sizeof(float) * 2));
 
     glGenVertexArrays(1, &r->Vao2D);
     glGenBuffers(1, &r->Vbo2D);
@@ -272,8 +307,11 @@ void DetruitRendu(TSurface& s) {
     for (TProgramme& p : r.Maillage) glDeleteProgram(p.Id);
     glDeleteProgram(r.Ombre.Id);
     glDeleteProgram(r.Plan.Id);
+    glDeleteProgram(r.Fond.Id);
     glDeleteVertexArrays(1, &r.Vao2D);
     glDeleteBuffers(1, &r.Vbo2D);
+    glDeleteVertexArrays(1, &r.VaoFond);
+    glDeleteBuffers(1, &r.VboFond);
     glDeleteTextures(1, &r.TextureBlanche);
     delete &r;
     s.Interne = nullptr;
@@ -447,6 +485,21 @@ void OublieTextesAnciens(TRendu& r) {
     }
 }
 
+// The background is stretched over the window, never repeated: its edges are
+// clamped. Enlarged (the window at least as big as the picture), it is read from
+// its full-size level alone, which spares the rasteriser the mipmap level choice
+// at every pixel; reduced, it keeps its mipmaps.
+void ReglageFond(TRendu& r, const TTexture& fond, int largeur, int hauteur) {
+    const bool agrandi = largeur >= fond.Largeur && hauteur >= fond.Hauteur;
+    const GLint filtre = agrandi ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+    if (r.TextureFond == fond.Gl && r.FiltreFond == filtre) return;
+    r.TextureFond = fond.Gl;
+    r.FiltreFond = filtre;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filtre);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 void ActualiseTaille(TSurface& s) {
     if (s.Fenetre != nullptr) SDL_GL_GetDrawableSize(s.Fenetre, &s.Largeur, &s.Hauteur);
 }
@@ -570,6 +623,8 @@ void VideScene(TSurface& s) {
         for (TTexture& t : s.Scene.Textures)
             if (t.Gl != 0) glDeleteTextures(1, &t.Gl);
     }
+    // A texture made later may get a deleted one's name: the background's filter is set again.
+    if (s.Interne != nullptr) Rendu(s).TextureFond = 0;
     s.Scene.Vide();
 }
 
@@ -594,7 +649,9 @@ void EtapeRendu(TSurface& s) {
     glStencilMask(0xFF);
     glClearColor(s.CouleurRemplissage.R / 255.0f, s.CouleurRemplissage.G / 255.0f, s.CouleurRemplissage.B / 255.0f, 1);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // With a background picture every pixel is written (the picture fills what the
+    // meshes leave): only depth and stencil need clearing.
+    glClear((sc.Fond != nullptr ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     r.Statistiques.AppelsDessin = 0;
 
     float aspect = s.Hauteur > 0 ? static_cast<float>(s.Largeur) / static_cast<float>(s.Hauteur) : 1.0f;
@@ -659,20 +716,14 @@ void EtapeRendu(TSurface& s) {
     if (sc.Fond != nullptr) {
         auto* fond = const_cast<TTexture*>(sc.Fond);
         EnvoieTexture(*fond);
-        glUseProgram(r.Plan.Id);
-        glUniform2f(r.Plan.U.TailleEcran, static_cast<float>(s.Largeur), static_cast<float>(s.Hauteur));
-        glUniform1i(r.Plan.U.Mode, 2);
-        glUniform1i(r.Plan.U.Texture, 0);
-        glUniform1f(r.Plan.U.Profondeur, 1.0f);
+        glUseProgram(r.Fond.Id);
         glBindTexture(GL_TEXTURE_2D, fond->Gl);
-        glBindVertexArray(r.Vao2D);
+        ReglageFond(r, *fond, s.Largeur, s.Hauteur);
+        glBindVertexArray(r.VaoFond);
         glDepthMask(GL_FALSE);
-        std::vector<float> v;
-        Quad2D(v, 0, 0, static_cast<float>(s.Largeur), static_cast<float>(s.Hauteur), 0, 0, 1, 1);
-        Envoie2D(r, v);
         glDrawArrays(GL_TRIANGLES, 0, 6);
         glDepthMask(GL_TRUE);
-        glUniform1f(r.Plan.U.Profondeur, 0.0f);
+        ++r.Statistiques.AppelsDessin;
     }
 
     // Shadows: flattened on the ground, each pixel darkened once (stencil).

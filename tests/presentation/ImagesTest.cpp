@@ -175,6 +175,23 @@ TEST_F(Images, ChaqueRenduEtTousDifferents) {
         for (int j = i + 1; j < 5; ++j) EXPECT_GT(Compare(rendus[i], rendus[j]).Moyen, 0.1) << i << " " << j;
 }
 
+// No colour clear precedes a frame: in wireframe, where the meshes cover least,
+// nothing of the frame before may show through.
+TEST_F(Images, RienDeLImagePrecedente) {
+    TImageRVBA apres[2];
+    for (int k = 0; k < 2; ++k) {
+        while (p->QualiteRendu != QualiteGouraud) ChangeRendu(*p);
+        moteur.Camera.ModeCamera = k == 0 ? 2 : 3;
+        Dessine();
+        while (p->QualiteRendu != QualiteFilDeFer) ChangeRendu(*p);
+        p->CompteurMessage = 0;
+        moteur.Camera.ModeCamera = 6;
+        apres[k] = Dessine();
+    }
+    ASSERT_EQ(apres[0].Pixels.size(), apres[1].Pixels.size());
+    EXPECT_TRUE(apres[0].Pixels == apres[1].Pixels);
+}
+
 TEST_F(Images, Composition) {
     TImageRVBA image;
     surface->Capture = &image;
