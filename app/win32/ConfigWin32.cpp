@@ -1,0 +1,5 @@
+// The configuration dialog on Windows.
+#include "app/Config.h"
+#include "app/Intro.h"
+
+void MontreConfiguration(TIntro&) {}
