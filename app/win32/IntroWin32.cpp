@@ -6,6 +6,8 @@
 #endif
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "app/Fenetres.h"
@@ -17,7 +19,6 @@
 namespace {
 
 constexpr const wchar_t* ClasseFenetre = L"GazonneIntro";
-constexpr const wchar_t* ClasseApercu = L"GazonneApercu";
 
 TIntro* IntroCourante = nullptr;  // the one main window's owner
 bool ActivationEnAttente = false;  // the window became active: FormActivate runs from the pump
@@ -107,55 +108,6 @@ bool EnregistreClasses() {
     if (RegisterClassExW(&c) == 0) return false;
     fait = true;
     return true;
-}
-
-// --- the preview
-
-struct TApercu {
-    HWND Hote = nullptr;
-    HBITMAP Logo = nullptr;
-};
-TApercu ApercuCourant;
-
-LRESULT CALLBACK ProcedureApercu(HWND f, UINT message, WPARAM w, LPARAM l) {
-    switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(f, &ps);
-            RECT r;
-            GetClientRect(f, &r);
-            FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-            if (ApercuCourant.Logo != nullptr) {
-                BITMAP b{};
-                GetObjectW(ApercuCourant.Logo, sizeof b, &b);
-                HDC memoire = CreateCompatibleDC(dc);
-                HGDIOBJ ancien = SelectObject(memoire, ApercuCourant.Logo);
-                BitBlt(dc, 0, 0, b.bmWidth, b.bmHeight, memoire, 0, 0, SRCCOPY);
-                SelectObject(memoire, ancien);
-                DeleteDC(memoire);
-            }
-            EndPaint(f, &ps);
-            return 0;
-        }
-        case WM_SETCURSOR:
-            SetCursor(nullptr);
-            return TRUE;
-        case WM_TIMER:
-            // The host may belong to another process: look for it now and then.
-            if (!IsWindow(ApercuCourant.Hote)) {
-                DestroyWindow(f);
-            } else {
-                RECT r;
-                GetClientRect(ApercuCourant.Hote, &r);
-                SetWindowPos(f, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
-            }
-            return 0;
-        case WM_DESTROY:
-            PostQuitMessage(0);
-            return 0;
-        default:
-            return DefWindowProcW(f, message, w, l);
-    }
 }
 
 }  // namespace
@@ -261,34 +213,43 @@ void LibereLogo(TIntro& intro) {
 
 void Apercu(TIntro& intro) {
     intro.Terminer = true;  // however it goes, the run ends with the preview
-    std::uint64_t numero = 0;
     if (intro.Arguments.size() < 2) return;
     const std::string& texte = intro.Arguments[1];
     char* fin = nullptr;
-    numero = std::strtoull(texte.c_str(), &fin, 10);
+    const std::uint64_t numero = std::strtoull(texte.c_str(), &fin, 10);
     if (texte.empty() || *fin != '\0' || numero == 0) return;
     HWND hote = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(numero));
     if (!IsWindow(hote)) return;
-    WNDCLASSEXW c{};
-    c.cbSize = sizeof c;
-    c.lpfnWndProc = ProcedureApercu;
-    c.hInstance = GetModuleHandleW(nullptr);
-    c.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    c.lpszClassName = ClasseApercu;
-    RegisterClassExW(&c);
-    ApercuCourant.Hote = hote;
-    ApercuCourant.Logo = static_cast<HBITMAP>(intro.Logo);
-    RECT r;
-    GetClientRect(hote, &r);
-    HWND f = CreateWindowExW(0, ClasseApercu, LargeDepuisUtf8(TitreApplication).c_str(), WS_CHILD | WS_VISIBLE, 0, 0,
-                             r.right - r.left, r.bottom - r.top, hote, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (f == nullptr) return;
-    SetTimer(f, 1, 200, nullptr);
-    MSG m;
-    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
+    // A child of the host covering its client area, drawn through OpenGL: black, the logo at (0, 0).
+    TSurface surface;
+    surface.Options.FenetreEtrangere = reinterpret_cast<std::uintptr_t>(hote);
+    surface.Options.AttenteVBL = false;
+    std::string erreur;
+    if (!InitialiseSurface(surface, &erreur)) {
+        std::fprintf(stderr, "Gazonne : aperçu impossible : %s\n", erreur.c_str());
+        return;
     }
+    TTexture logo;
+    ChargeTextureBmp(intro.Chemin.Images + "Logo.bmp", logo);
+    HWND enfant = static_cast<HWND>(surface.Fenetre);
+    while (IsWindow(hote) && IsWindow(enfant)) {
+        // The host may be resized: the child follows it.
+        RECT r;
+        GetClientRect(hote, &r);
+        SetWindowPos(enfant, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        RemplirFond(surface, TCouleur{0, 0, 0});
+        EtapeRendu(surface);
+        DessineImage(surface, logo, 0, 0);
+        Flip(surface);
+        Sleep(200);
+    }
+    if (!IsWindow(enfant)) surface.Fenetre = nullptr;  // gone with its host
+    FinaliseSurface(surface);
 }
 
 bool ModeAffichageDisponible(int largeur, int hauteur) {

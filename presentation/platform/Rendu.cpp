@@ -583,6 +583,31 @@ void EtapeRendu(TSurface& s) {
     glBindVertexArray(0);
 }
 
+void DessineImage(TSurface& s, TTexture& image, int x, int y) {
+    if (!s.Initialisee || image.Pixels.empty()) return;
+    TRendu& r = Rendu(s);
+    ActualiseTaille(s);
+    glViewport(0, 0, s.Largeur, s.Hauteur);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    EnvoieTexture(image);
+    glUseProgram(r.Plan.Id);
+    glUniform2f(r.Plan.U.TailleEcran, static_cast<float>(s.Largeur), static_cast<float>(s.Hauteur));
+    glUniform1i(r.Plan.U.Mode, 2);
+    glUniform1i(r.Plan.U.Texture, 0);
+    glUniform1f(r.Plan.U.Profondeur, 0.0f);
+    glBindTexture(GL_TEXTURE_2D, image.Gl);
+    glBindVertexArray(r.Vao2D);
+    std::vector<float> v;
+    Quad2D(v, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + image.Largeur),
+           static_cast<float>(y + image.Hauteur), 0, 0, 1, 1);
+    Envoie2D(r, v);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+}
+
 void DessineCanevas(TSurface& s, const TCanevas& canevas) {
     if (!s.Initialisee || canevas.Commandes.empty()) return;
     TRendu& r = Rendu(s);

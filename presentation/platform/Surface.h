@@ -99,6 +99,9 @@ void EtapeRendu(TSurface& surface);
 // Fills the back surface with a colour (the next render step clears with it).
 void RemplirFond(TSurface& surface, TCouleur couleur);
 
+// Draws a picture at its own size, its top-left corner at (x, y), over what is in the back buffer.
+void DessineImage(TSurface& surface, TTexture& image, int x, int y);
+
 // Draws a canvas (texts, lines, fills) over what is in the back buffer.
 void DessineCanevas(TSurface& surface, const TCanevas& canevas);
 
