@@ -189,6 +189,24 @@ for essai in "1 800" "6 2000"; do
     fi
 done
 
+# Escape during a match ends the run (the key typed on the display, as a person would).
+if command -v xdotool >/dev/null; then
+    t=$SECONDS
+    GAZONNE_SANS_BOITES=1 GAZONNE_TRACE=1 wine 'C:\windows\Gazonne.scr' /s --seed 3 > "$work/echap.out" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 150); do grep -q ' images 50$' "$work/echap.out" 2>/dev/null && break; sleep 0.2; done
+    xdotool key Escape
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+    if kill -0 "$pid" 2>/dev/null; then
+        echec "Escape during a match does not end the run"
+        kill "$pid" 2>/dev/null || true
+    elif wait "$pid"; then
+        echo "test-windows: Escape during a match ends the run ($((SECONDS - t)) s)"
+    else
+        echec "the run ended on Escape with a failure code"
+    fi
+fi
+
 # The preview inside a host window of another program, ending with it.
 t=$SECONDS
 if timeout 60 wine "$windows/tests/windows/gazonne-hote-apercu.exe" 'C:\windows\Gazonne.scr' 2>&1 | tr -d '\r' |
