@@ -194,7 +194,7 @@ if command -v xdotool >/dev/null; then
     t=$SECONDS
     GAZONNE_SANS_BOITES=1 GAZONNE_TRACE=1 wine 'C:\windows\Gazonne.scr' /s --seed 3 > "$work/echap.out" 2>&1 &
     pid=$!
-    for _ in $(seq 1 150); do grep -q ' images 50$' "$work/echap.out" 2>/dev/null && break; sleep 0.2; done
+    for _ in $(seq 1 150); do grep -q ' images 50' "$work/echap.out" 2>/dev/null && break; sleep 0.2; done
     xdotool key Escape
     for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
     if kill -0 "$pid" 2>/dev/null; then
