@@ -207,6 +207,28 @@ if command -v xdotool >/dev/null; then
     fi
 fi
 
+# Any other switch: a black full-screen window and no match; a second instance then ends at once.
+t=$SECONDS
+rm -f "$jeux/Ralenti.txt"
+GAZONNE_SANS_BOITES=1 wine 'C:\windows\Gazonne.scr' /x > "$work/autre.out" 2>&1 &
+pid=$!
+sleep 4
+if command -v import >/dev/null; then
+    import -window root -crop 200x100+0+0 "$work/autre.png"
+    noir="$(convert "$work/autre.png" -format '%[fx:mean]' info: 2>/dev/null || echo '?')"
+    [ "$noir" = 0 ] || echec "/x: the screen is not black (mean $noir)"
+fi
+if GAZONNE_SANS_BOITES=1 GAZONNE_TRACE=1 timeout 20 wine 'C:\windows\Gazonne.scr' /s > "$work/deuxieme.out" 2>&1; then
+    grep -q ' match' "$work/deuxieme.out" && echec "a second instance started a match"
+else
+    echec "a second instance did not end by itself"
+fi
+kill -0 "$pid" 2>/dev/null || echec "/x did not stay"
+[ ! -e "$jeux/Ralenti.txt" ] || echec "/x or the second instance played"
+wineserver -k >/dev/null 2>&1 || true
+wait "$pid" 2>/dev/null || true
+[ "$echecs" -gt 0 ] || echo "test-windows: /x: black window, no match; a second instance ends at once ($((SECONDS - t)) s)"
+
 # The preview inside a host window of another program, ending with it.
 t=$SECONDS
 if timeout 60 wine "$windows/tests/windows/gazonne-hote-apercu.exe" 'C:\windows\Gazonne.scr' 2>&1 | tr -d '\r' |
