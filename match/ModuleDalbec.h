@@ -1,6 +1,6 @@
 #pragma once
-// The variables of strategy module "Dalbec", one set per match, shared by both
-// teams when both play it.
+// The variables of strategy module "Dalbec": one set for the whole run, shared
+// by both teams when both play it, kept across kick-offs and matches.
 #include <cstdint>
 
 #include "lib/Tableau.h"

@@ -399,11 +399,12 @@ std::int32_t DistanceAdversaire(const TContexte& c, TZone p) {
 
 std::int32_t Marquage(const TContexte& c, int i) { return DistanceAdversaire(c, Position(c.T[i])); }
 
+// On the exact distances, unlike the distance searches above.
 int AdversaireProche(const TContexte& c, TZone p) {
     int choisi = 0;
-    std::int32_t dMin = Loin;
+    double dMin = Loin;
     for (int j = 1; j <= 6; ++j) {
-        std::int32_t d = Arrondi(Distance(p, Position(c.O[j])));
+        double d = Distance(p, Position(c.O[j]));
         if (d < dMin) {
             dMin = d;
             choisi = j;

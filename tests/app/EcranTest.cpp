@@ -394,8 +394,15 @@ TEST_F(Ecran, BoutonDeSourisArreteMouvementNon) {
     ASSERT_TRUE(p.AttendTrace("premiere-image", 20000));
     ASSERT_EQ(Commande("xdotool mousemove 10 10 mousemove 500 300 mousemove 20 400 mousemove 700 20"), 0);
     EXPECT_FALSE(p.Attend(500)) << "moving the mouse does not end the screen saver";
-    ASSERT_EQ(Commande("xdotool mousedown 1"), 0);
-    ASSERT_TRUE(p.Attend(5000)) << "a held button ends the run";
+    // A press during a goal celebration only shortens the celebration: if the
+    // run goes on, release and press again.
+    bool fini = false;
+    for (int essai = 0; essai < 4 && !fini; ++essai) {
+        ASSERT_EQ(Commande("xdotool mousedown 1"), 0);
+        fini = p.Attend(8000);
+        if (!fini) Commande("xdotool mouseup 1");
+    }
+    ASSERT_TRUE(fini) << "a held button ends the run";
     Commande("xdotool mouseup 1");
     EXPECT_EQ(p.Code, 0);
     EXPECT_EQ(Etat()["DemandeArret"], "1");

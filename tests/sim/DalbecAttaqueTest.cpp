@@ -272,4 +272,26 @@ TEST(DalbecSoutien, ForwardsStayWithin100OfTheCarrierAndSupportMirrorsHisSide) {
     EXPECT_EQ(s.T[5].Direction, AngleVers(50, 230, 300, -45));
 }
 
+TEST(DalbecPorteur, GoalkeeperCarrierIsOverriddenButHisTeamMatesKeepTheirRoles) {
+    TSceneDalbec s;  // field players parked at (10n, 230), all free and in kick range
+    s.Balle(20, 0);
+    s.Place(s.T, 1, 20, 0);
+    CalculeActions(s.m, s.T, s.O);
+    // the branch passes to 3 (ahead, 230 away) with strength 25; the goalkeeper's own
+    // pass to the first team-mate 10 ahead of him replaces it: 3, with 25 + 2
+    const TJoueur& g = s.T[1];
+    EXPECT_EQ(g.AngleFrappe, AngleVers(20, 0, 30, 230));
+    EXPECT_EQ(g.Force, 27);
+    EXPECT_EQ(g.Direction, 0);  // towards the ball he stands on
+    EXPECT_EQ(g.Vitesse, 8);
+    EXPECT_TRUE(g.Frappe);
+    EXPECT_EQ(s.m.Modules.Dalbec.ReceveurAttendu, 3);
+    EXPECT_EQ(s.T[3].Direction, AngleVers(30, 230, 28, 8));  // the receiver, to the lead point
+    EXPECT_EQ(s.T[3].Force, 8);
+    EXPECT_EQ(s.T[2].Direction, AngleVers(20, 230, 80, -60));  // the support, nearest the goalkeeper
+    EXPECT_EQ(s.T[2].Force, 8);
+    EXPECT_EQ(s.T[6].Direction, AngleVers(60, 230, 120, 45));  // forwards within 100 of him
+    EXPECT_EQ(s.T[6].Force, 26);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "match/Ballon.h"
 #include "match/Decision.h"
 #include "match/Engagement.h"
+#include "match/Moteur.h"
 #include "match/Mouvement.h"
 #include "strategies/Strategies.h"
 
@@ -83,6 +84,20 @@ TEST(DalbecMatch, AgainstStrategyZeroStaysSoundAndScores) {
     TResultat r = JoueTicks(7u, 0, 3, 20000);  // Dalbec on the side that attacks x = 0
     EXPECT_TRUE(r.Sain) << r.Defaut;
     EXPECT_GT(r.Buts[1] + r.Buts[2], 0);
+}
+
+TEST(DalbecMatch, RememberedReceiverOutlivesKickOffsAndMatches) {
+    TMoteur mo;
+    CreeMoteur(mo, 11, &TableStrategies());
+    EXPECT_EQ(mo.Match.Modules.Dalbec.ReceveurAttendu, 0);
+    mo.Match.Modules.Dalbec.ReceveurAttendu = 4;
+    for (int match = 0; match < 2; ++match) {
+        TireMatchEcranDeVeille(mo);
+        mo.Match.Strategie[1] = 3;
+        mo.Match.Strategie[2] = 3;
+        JoueMatch(mo, 0);
+        EXPECT_EQ(mo.Match.Modules.Dalbec.ReceveurAttendu, 4) << match;
+    }
 }
 
 }  // namespace

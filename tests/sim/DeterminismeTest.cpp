@@ -30,8 +30,8 @@ std::uint64_t EmpreinteApres(const CasEmpreinte& c, int images) {
 
 TEST(Determinisme, RecordedHashAfterOneHundredThousandFrames) {
     const CasEmpreinte cas[] = {
-        {2026, -1, -1, 0xa7bb6b619ce7fd96ull},
-        {7, 0, 3, 0xb6ba00cddd7836abull},
+        {2026, -1, -1, 0x898bc9b4de9f16d3ull},
+        {7, 0, 3, 0x1023891fed0a1559ull},
         {8, 1, 2, 0xd06e911dd536e799ull},
     };
     for (const CasEmpreinte& c : cas) {

@@ -229,6 +229,52 @@ TEST_F(OrvinTest, NearestPlayersToTheBall) {
     EXPECT_EQ(Orvin::JoueurProcheBalle(C), 1);
 }
 
+// The opponent nearest a point is chosen on the exact distances; only a true tie goes to the first.
+TEST_F(OrvinTest, NearestOpponentToAPointOnExactDistances) {
+    struct Cas {
+        int X2, Y2, X3, Y3;  // opponents 2 and 3; the others are far away
+        int Attendu;
+    };
+    const Cas cas[] = {
+        {311, 0, 310, 4, 3},   // 11 against 10.77: both round to 11, the nearer one wins
+        {310, 4, 311, 0, 2},
+        {305, 0, 303, 4, 2},   // 5 and 5 exactly: the first
+        {280, 0, 300, 19, 3},  // 20 against 19
+    };
+    for (const Cas& k : cas) {
+        Place(O[2], k.X2, k.Y2);
+        Place(O[3], k.X3, k.Y3);
+        EXPECT_EQ(Orvin::AdversaireProche(C, {300, 0}), k.Attendu) << k.X2 << "," << k.Y2 << " " << k.X3 << "," << k.Y3;
+    }
+}
+
+// The goalkeeper may not come out when a field player well behind the opponent
+// nearest the ball fails the test |2 (ox - x) + oy| <= |y| (oy with its sign).
+TEST_F(OrvinTest, GoalkeeperMayComeOut) {
+    struct Cas {
+        int OY;      // the opponent nearest the ball stands at (300, OY)
+        int X3, Y3;  // our player 3; the others stand beyond him
+        bool Attendu;
+    };
+    const Cas cas[] = {
+        {10, 200, 100, false},   // 210 > 100
+        {10, 200, 240, true},
+        {10, 200, -210, true},   // 210 is not above 210
+        {10, 200, -209, false},
+        {10, 285, 0, true},      // not 15 behind him
+        {10, 284, 40, false},    // 42 > 40
+        {-50, 200, 150, true},   // |200 - 50| = 150
+        {-50, 200, 149, false},
+    };
+    for (const Cas& k : cas) {
+        SetUp();
+        Balle(300, 0);
+        Place(O[2], 300, k.OY);
+        Place(T[3], k.X3, k.Y3);
+        EXPECT_EQ(Orvin::SortieGardien(C), k.Attendu) << k.OY << " " << k.X3 << "," << k.Y3;
+    }
+}
+
 TEST_F(OrvinTest, NearestPartnerBeyondForty) {
     Place(T[4], 200, 0);
     Place(T[2], 230, 0);   // too close
