@@ -189,21 +189,31 @@ for essai in "1 800" "6 2000"; do
     fi
 done
 
-# Escape during a match ends the run (the key typed on the display, as a person would).
+# Keys during a match, typed on the display as a person would: F4, F6, F10, F9, "5", "-",
+# then Escape ends the run. The state the program leaves (GAZONNE_ETAT) shows each key's effect.
 if command -v xdotool >/dev/null; then
     t=$SECONDS
-    GAZONNE_SANS_BOITES=1 GAZONNE_TRACE=1 wine 'C:\windows\Gazonne.scr' /s --seed 3 > "$work/echap.out" 2>&1 &
+    etat="$work/etat.txt"
+    GAZONNE_ETAT="$(winepath -w "$etat" | tr -d '\r')" GAZONNE_SANS_BOITES=1 GAZONNE_TRACE=1 \
+        wine 'C:\windows\Gazonne.scr' /s --seed 3 > "$work/touches.out" 2>&1 &
     pid=$!
-    for _ in $(seq 1 150); do grep -q ' images 50' "$work/echap.out" 2>/dev/null && break; sleep 0.2; done
+    for _ in $(seq 1 150); do grep -q ' images 50' "$work/touches.out" 2>/dev/null && break; sleep 0.2; done
+    xdotool key F4 F6 F10 F9 5 minus
+    sleep 1
     xdotool key Escape
     for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
     if kill -0 "$pid" 2>/dev/null; then
         echec "Escape during a match does not end the run"
         kill "$pid" 2>/dev/null || true
-    elif wait "$pid"; then
-        echo "test-windows: Escape during a match ends the run ($((SECONDS - t)) s)"
-    else
+    elif ! wait "$pid"; then
         echec "the run ended on Escape with a failure code"
+    else
+        lu="$(tr -d '\r' < "$etat" 2>/dev/null | grep -E '^(ModeCamera|JoueurCamera|EquipeCamera|CameraAuto|VSync|Qualite)=' | tr '\n' ' ')"
+        [ "$lu" = "ModeCamera=3 JoueurCamera=5 EquipeCamera=2 CameraAuto=0 VSync=0 Qualite=138 " ] ||
+            echec "keys: state after F4 F6 F10 F9 5 - is '$lu'"
+        grep -q '^Messages=Caméra joueur [1-6]|VSync off|Rendu phong||$' <(tr -d '\r' < "$etat") ||
+            echec "keys: messages $(grep '^Messages=' "$etat")"
+        [ "$echecs" -gt 0 ] || echo "test-windows: keys F4 F6 F10 F9 5 - took effect, Escape ended the run ($((SECONDS - t)) s)"
     fi
 fi
 
