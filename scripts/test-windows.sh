@@ -251,10 +251,11 @@ fi
 grep '^note' "$work/apercu.txt" | sed 's/^/test-windows: preview: /' || true
 
 # The configuration dialog ("/c"): its controls where they belong; "OK" with the sounds
-# unchecked saves JOUERSON=0; Escape closes it and the options are saved as they were.
+# unchecked saves JOUERSON=0; the box checked again and "Cancel", or Escape, close it
+# and the options are saved as they were.
 t=$SECONDS
 rm -f "$jeux/Gazonne.ini"
-for action in ok-sans-son echap; do
+for action in ok-sans-son annule-sans-son echap; do
     if ! GAZONNE_DIALOGUE=1 timeout 60 wine "$windows/tests/windows/gazonne-pilote-config.exe" 'C:\windows\Gazonne.scr' \
             "$action" 2>&1 | tr -d '\r' | grep -v '^X connection' > "$work/config-$action.txt"; then
         echec "configuration dialog ($action):"
@@ -264,7 +265,7 @@ for action in ok-sans-son echap; do
     [ "$son" = 0 ] || echec "configuration dialog ($action): JOUERSON is '$son' in Gazonne.ini, expected 0"
 done
 [ "$echecs" -gt 0 ] || echo "test-windows: configuration dialog: $(grep -c '^ok' "$work/config-ok-sans-son.txt") checks," \
-                            "OK then Escape, options saved ($((SECONDS - t)) s)"
+                            "OK, Cancel, Escape, options saved ($((SECONDS - t)) s)"
 
 if [ "$echecs" -gt 0 ]; then
     echo "test-windows: $echecs failure(s) ($((SECONDS - debut)) s)" >&2

@@ -1,8 +1,8 @@
 // Drives the screen saver's configuration dialog from outside, as a person would:
 // starts "Gazonne.scr /c", checks the controls' texts, positions and sizes, then
-// either presses Escape ("echap") or unchecks "Jouer les sons" and presses "OK"
-// ("ok-sans-son"), and waits for the program to end.
-//   gazonne-pilote-config.exe <path of Gazonne.scr> echap|ok-sans-son
+// either presses Escape ("echap"), or toggles "Jouer les sons" and presses "OK"
+// ("ok-sans-son") or "Cancel" ("annule-sans-son"), and waits for the program to end.
+//   gazonne-pilote-config.exe <path of Gazonne.scr> echap|ok-sans-son|annule-sans-son
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -32,7 +32,7 @@ struct TAttendu {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: gazonne-pilote-config <Gazonne.scr> echap|ok-sans-son\n");
+        std::fprintf(stderr, "usage: gazonne-pilote-config <Gazonne.scr> echap|ok-sans-son|annule-sans-son\n");
         return 2;
     }
     const std::wstring action = argv[2];
@@ -84,13 +84,14 @@ int wmain(int argc, wchar_t** argv) {
     }
     HWND sons = FindWindowExW(dialogue, nullptr, nullptr, L"Jouer les sons");
     HWND ok = FindWindowExW(dialogue, nullptr, nullptr, L"OK");
+    HWND annule = FindWindowExW(dialogue, nullptr, nullptr, L"Cancel");
     if (action == L"echap") {
         // Escape where the keyboard is: the dialog's focused button.
         PostMessageW(ok, WM_KEYDOWN, VK_ESCAPE, 0);
         PostMessageW(ok, WM_KEYUP, VK_ESCAPE, 0xC0000001);
     } else {
         SendMessageW(sons, BM_CLICK, 0, 0);
-        SendMessageW(ok, BM_CLICK, 0, 0);
+        SendMessageW(action == L"ok-sans-son" ? ok : annule, BM_CLICK, 0, 0);
     }
     DWORD fin = WAIT_TIMEOUT;
     for (int i = 0; i < 200 && fin == WAIT_TIMEOUT; ++i) {
@@ -100,7 +101,7 @@ int wmain(int argc, wchar_t** argv) {
     DWORD code = 1;
     GetExitCodeProcess(pi.hProcess, &code);
     std::printf("%s the program ends after %s (exit code %lu)\n", fin == WAIT_OBJECT_0 ? "ok" : "FAIL",
-                action == L"echap" ? "Escape" : "OK", static_cast<unsigned long>(code));
+                action == L"echap" ? "Escape" : action == L"ok-sans-son" ? "OK" : "Cancel", static_cast<unsigned long>(code));
     if (fin != WAIT_OBJECT_0) {
         ++echecs;
         TerminateProcess(pi.hProcess, 1);
