@@ -1,80 +1,6 @@
+// The program entry: data folders, self-installation, "/R". The system's services
+// it calls are in CheminPosix.cpp (Linux) and win32/CheminWin32.cpp (Windows).
 #include "app/Chemin.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
-
-#include "app/Profil.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-std::string AvecBarre(std::string dossier) {
-    if (dossier.empty() || dossier.back() != '/') dossier += '/';
-    return dossier;
-}
-
-std::string Resolu(const std::string& chemin) {
-    std::error_code ec;
-    fs::path p = fs::canonical(chemin, ec);
-    return ec ? std::string() : AvecBarre(p.string());
-}
-
-fs::path CheminExecutable() {
-    std::error_code ec;
-    fs::path p = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : p;
-}
-
-}  // namespace
-
-std::string DossierSysteme() {
-    const char* racine = std::getenv("GAZONNE_SYSTEM_ROOT");
-    if (racine != nullptr && *racine != '\0') return AvecBarre(racine);
-    const char* donnees = std::getenv("XDG_DATA_HOME");
-    if (donnees != nullptr && *donnees != '\0') return AvecBarre(donnees) + "gazonne/";
-    const char* maison = std::getenv("HOME");
-    return AvecBarre(maison != nullptr ? maison : "") + ".local/share/gazonne/";
-}
-
-std::string DossierWindows() { return DossierSysteme() + "windows/"; }
-std::string FichierRegistre() { return DossierSysteme() + "registry.ini"; }
-
-std::string LireRegistre(const std::string& nom) {
-    std::error_code ec;
-    fs::create_directories(DossierSysteme(), ec);
-    if (!CreeSectionProfil(FichierRegistre(), CleRegistre)) return "";  // the key cannot be opened
-    return LitProfil(FichierRegistre(), CleRegistre, nom, "");
-}
-
-void EcrireRegistre(const std::string& nom, const std::string& valeur) {
-    std::error_code ec;
-    fs::create_directories(DossierSysteme(), ec);
-    EcritProfil(FichierRegistre(), CleRegistre, nom, valeur);
-}
-
-std::string DossierExecutable() { return AvecBarre(CheminExecutable().parent_path().string()); }
-std::string NomExecutable() { return CheminExecutable().filename().string(); }
-
-bool DansDossierWindows(const std::string& dossierExecutable) {
-    std::string windows = Resolu(DossierWindows());
-    return !windows.empty() && Resolu(dossierExecutable) == windows;
-}
-
-void InstalleEcranDeVeille(const std::string& dossierExecutable, const std::string& nomExecutable) {
-    const std::string windows = DossierWindows();
-    const std::string copie = windows + nomExecutable;
-    std::error_code ec;
-    fs::create_directories(windows, ec);
-    // Copy beside the target, then rename: a copy that is running is replaced, never rewritten.
-    const std::string temporaire = copie + ".tmp";
-    if (fs::copy_file(dossierExecutable + nomExecutable, temporaire, fs::copy_options::overwrite_existing, ec)) {
-        fs::rename(temporaire, copie, ec);
-        if (ec) fs::remove(temporaire, ec);
-    }
-    EcritProfil(windows + "system.ini", "boot", "SCRNSAVE.EXE", copie);
-}
 
 TDemarrage PrepareChemins(const std::vector<std::string>& arguments) {
     TDemarrage d;
@@ -93,7 +19,7 @@ TDemarrage PrepareChemins(const std::vector<std::string>& arguments) {
     if (!LireRegistre("Path").empty()) racine = LireRegistre("Path");
     d.Chemin.Racine = racine;
     d.Chemin.Capture = racine;
-    d.Chemin.Images = racine + "IMAGES/";
-    d.Chemin.Sons = racine + "SONS/";
+    d.Chemin.Images = racine + "IMAGES" + SeparateurDossier;
+    d.Chemin.Sons = racine + "SONS" + SeparateurDossier;
     return d;
 }

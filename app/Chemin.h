@@ -9,7 +9,14 @@
 #include <string>
 #include <vector>
 
-// The data folders; every folder ends with '/'.
+// The folder separator every folder text ends with.
+#ifdef _WIN32
+inline constexpr char SeparateurDossier = '\\';
+#else
+inline constexpr char SeparateurDossier = '/';
+#endif
+
+// The data folders; every folder ends with SeparateurDossier.
 struct TChemin {
     std::string Racine;   // IMAGES/ and SONS/ are here, and the options and replay files
     std::string Sons;     // Racine + "SONS/"
@@ -17,9 +24,12 @@ struct TChemin {
     std::string Capture;  // a copy of Racine
 };
 
+#ifndef _WIN32
+// Linux only: the system root, its Windows folder and registry file.
 std::string DossierSysteme();
 std::string DossierWindows();
 std::string FichierRegistre();
+#endif
 
 // The registry's section for the program and its value "Path".
 inline constexpr const char* CleRegistre = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessival\\Gazonne";

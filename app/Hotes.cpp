@@ -1,35 +1,36 @@
 #include "app/Hotes.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-
 #include <csignal>
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
-#include <unistd.h>
-
-#include "app/Fenetres.h"
+// Raised by the host's end signal, and by the host window's disappearance (app/HotesX11.cpp).
+volatile std::sig_atomic_t FinDemandee = 0;
 
 namespace {
 
-volatile std::sig_atomic_t FinDemandee = 0;
-
 extern "C" void NoteSignalDeFin(int) { FinDemandee = 1; }
 
-// The host destroys its window when it is done with us, maybe in the middle of a frame:
-// that window's errors end the run like the host's signal; other errors are only told.
-extern "C" int NoteErreurXHote(Display* d, XErrorEvent* e) {
-    if (e->error_code == BadWindow || e->error_code == BadDrawable) {
-        FinDemandee = 1;
-        return 0;
+// A window number as the hosts write it: decimal, or hexadecimal with "0x".
+bool LitNumeroHote(const std::string& texte, std::uint64_t& numero) {
+    const bool hexa = texte.size() > 2 && texte[0] == '0' && (texte[1] == 'x' || texte[1] == 'X');
+    const std::string chiffres = texte.substr(hexa ? 2 : 0);
+    if (chiffres.empty() || chiffres.size() > 16) return false;
+    std::uint64_t v = 0;
+    for (char c : chiffres) {
+        int n;
+        if (c >= '0' && c <= '9') n = c - '0';
+        else if (hexa && c >= 'a' && c <= 'f') n = c - 'a' + 10;
+        else if (hexa && c >= 'A' && c <= 'F') n = c - 'A' + 10;
+        else return false;
+        const std::uint64_t base = hexa ? 16 : 10;
+        if (v > (UINT64_MAX - static_cast<std::uint64_t>(n)) / base) return false;
+        v = v * base + static_cast<std::uint64_t>(n);
     }
-    char texte[160];
-    XGetErrorText(d, e->error_code, texte, sizeof texte);
-    std::fprintf(stderr, "Gazonne : erreur X %s (requête %d)\n", texte, e->request_code);
-    return 0;
+    numero = v;
+    return true;
 }
 
 bool EstSwitchHote(const std::string& a, const char* nom) {
@@ -87,7 +88,7 @@ bool LitLigneLinux(const std::vector<std::string>& arguments, const char* fenetr
         if (EstSwitchHote(a, "window-id")) {
             const std::string* v = suivant(i, a);
             if (v == nullptr) return false;
-            if (!LitNumeroFenetre(*v, h.Fenetre) || h.Fenetre == 0) {
+            if (!LitNumeroHote(*v, h.Fenetre) || h.Fenetre == 0) {
                 erreur = a + " : numéro de fenêtre invalide « " + *v + " »";
                 return false;
             }
@@ -136,7 +137,7 @@ bool LitLigneLinux(const std::vector<std::string>& arguments, const char* fenetr
     if (!h.Actif) return true;
     // The window the host set aside wins over the real root (xscreensaver's virtual root).
     if (!fenetreNommee && environnement) {
-        if (!LitNumeroFenetre(fenetreEnvironnement, h.Fenetre) || h.Fenetre == 0) {
+        if (!LitNumeroHote(fenetreEnvironnement, h.Fenetre) || h.Fenetre == 0) {
             erreur = std::string("XSCREENSAVER_WINDOW : numéro de fenêtre invalide « ") + fenetreEnvironnement + " »";
             return false;
         }
@@ -156,38 +157,6 @@ void AppliqueSurcharges(Toptions& o, const TSurcharges& s) {
     if (s.JouerSon) o.JouerSon = *s.JouerSon;
 }
 
-SDL_Window* CreeFenetreHote(const THote& hote) {
-    std::uint64_t numero = hote.Fenetre;
-    if (numero == 0) {
-        Display* d = XOpenDisplay(nullptr);
-        if (d == nullptr) {
-            SDL_SetError("pas d'affichage X");
-            return nullptr;
-        }
-        numero = DefaultRootWindow(d);
-        XCloseDisplay(d);
-    }
-    if (!FenetreUtilisable(numero)) {
-        SDL_SetError("la fenêtre 0x%llx n'existe pas", static_cast<unsigned long long>(numero));
-        return nullptr;
-    }
-    XSetErrorHandler(NoteErreurXHote);
-    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
-    SDL_Window* fenetre = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(numero)));
-    if (fenetre == nullptr) return nullptr;
-    // SDL follows a window's size through its structure events: ask for them on its own connection.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(fenetre, &info) && info.subsystem == SDL_SYSWM_X11) {
-        Display* d = info.info.x11.display;
-        XWindowAttributes a;
-        if (XGetWindowAttributes(d, info.info.x11.window, &a) != 0)
-            XSelectInput(d, info.info.x11.window, a.your_event_mask | StructureNotifyMask);
-        XFlush(d);
-    }
-    return fenetre;
-}
-
 TChemin CheminsHote() {
     const std::string dossier = DossierExecutable();
     std::string racine = dossier;
@@ -205,22 +174,23 @@ TChemin CheminsHote() {
 }
 
 std::string DossierFichiers(const TChemin& chemin) {
-    if (access(chemin.Racine.c_str(), W_OK) == 0) return chemin.Racine;
+    // The folder can be written when a file can be made there.
+    const std::string essai = chemin.Racine + ".gazonne-essai";
+    if (std::ofstream(essai).good()) {
+        std::error_code ec;
+        std::filesystem::remove(essai, ec);
+        return chemin.Racine;
+    }
     std::error_code ec;
     std::filesystem::create_directories(DossierSysteme(), ec);
     return DossierSysteme();
 }
 
 void InstalleSignauxHote() {
-    // SDL would turn them into a quit event; ours only raise the flag.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    struct sigaction action {};
-    action.sa_handler = NoteSignalDeFin;
-    sigemptyset(&action.sa_mask);
-    // Reads and writes carry on after the signal; a wait on the display (poll) still returns at once.
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    // Installed before the platform starts, so that it keeps its hands off them. The handler stays
+    // and interrupted reads and writes carry on; a wait on the display still returns at once.
+    std::signal(SIGTERM, NoteSignalDeFin);
+    std::signal(SIGINT, NoteSignalDeFin);
 }
 
 bool SignalDeFinRecu() { return FinDemandee != 0; }

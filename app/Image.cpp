@@ -3,9 +3,8 @@
 // waits, sounds and messages, and the screenshots.
 #include "app/Image.h"
 
-#include <SDL.h>
-
 #include "app/Intro.h"
+#include "app/Plateforme.h"
 #include "presentation/Presentation.h"
 #include "presentation/platform/Surface.h"
 
@@ -42,18 +41,10 @@ void SurfacePrete(void* c, TSurface&) {
 
 // The display mode asked for must exist (the closest mode at least as large).
 bool ModeDisponible(const TIntro& intro, std::string& erreur) {
-    SDL_DisplayMode voulu{SDL_PIXELFORMAT_UNKNOWN, intro.LargeurAffichage, intro.HauteurAffichage, 0, nullptr};
-    SDL_DisplayMode proche{};
-    if (SDL_GetClosestDisplayMode(0, &voulu, &proche) != nullptr) return true;
+    if (ModeAffichageDisponible(intro.LargeurAffichage, intro.HauteurAffichage)) return true;
     erreur = "Display mode cannot be changed (" + std::to_string(intro.LargeurAffichage) + "x" +
              std::to_string(intro.HauteurAffichage) + " " + std::to_string(intro.BitsAffichage) + "bit)";
     return false;
-}
-
-int PixelsParPouce() {
-    float ddpi = 0, hdpi = 0, vdpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0 || vdpi <= 0) return 96;
-    return static_cast<int>(vdpi + 0.5f);
 }
 
 }  // namespace

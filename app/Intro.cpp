@@ -1,7 +1,5 @@
 #include "app/Intro.h"
 
-#include <SDL.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,12 +8,12 @@
 #include <fstream>
 #include <system_error>
 
-#include <unistd.h>
-
 #include "app/Config.h"
 #include "app/Fenetres.h"
 #include "app/Image.h"
+#include "app/Plateforme.h"
 #include "lib/Str.h"
+#include "presentation/platform/Surface.h"
 #include "strategies/Strategies.h"
 
 namespace {
@@ -31,8 +29,14 @@ std::uint32_t DureeAttente(std::uint32_t ms) {
 void MontreMessage(TIntro& intro, const std::string& texte) {
     std::fprintf(stderr, "Gazonne : %s\n", texte.c_str());
     // Under a host nobody could answer a box (the host holds the keyboard): standard error only.
-    if (!intro.Hote.Actif && std::getenv("GAZONNE_SANS_BOITES") == nullptr)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TitreApplication, texte.c_str(), nullptr);
+    if (!intro.Hote.Actif && std::getenv("GAZONNE_SANS_BOITES") == nullptr) BoiteMessage(texte);
+}
+
+void Trace(const std::string& ligne) {
+    static const bool trace = std::getenv("GAZONNE_TRACE") != nullptr;
+    if (!trace) return;
+    std::printf("%u %s\n", TicksSysteme(), ligne.c_str());
+    std::fflush(stdout);
 }
 
 void JoueSonNomme(TIntro& intro, const std::string& nom) {
@@ -42,22 +46,10 @@ void JoueSonNomme(TIntro& intro, const std::string& nom) {
 
 namespace {
 
-// With GAZONNE_TRACE set, the run's milestones go to standard output (tests and measurements).
-void Trace(const std::string& ligne) {
-    static const bool trace = std::getenv("GAZONNE_TRACE") != nullptr;
-    if (!trace) return;
-    std::printf("%u %s\n", SDL_GetTicks(), ligne.c_str());
-    std::fflush(stdout);
-}
-
 bool EstEcranDeVeille(const TIntro& intro) { return intro.Mode == TModeIntro::EcranDeVeille; }
 
 std::uint32_t TopHorloge(const TIntro& intro) {
-    return intro.Extras.Images >= 0 ? intro.HorlogeSynthetique * 20u : SDL_GetTicks();
-}
-
-std::uint32_t GraineDuJour() {
-    return static_cast<std::uint32_t>(std::time(nullptr)) ^ (static_cast<std::uint32_t>(getpid()) << 16) ^ SDL_GetTicks();
+    return intro.Extras.Images >= 0 ? intro.HorlogeSynthetique * 20u : TicksSysteme();
 }
 
 // --- the engine's hooks: the picture's, with the shell's counting, sounds, trace and screenshots
@@ -141,40 +133,6 @@ TSortieMoteur SortieEcran(TIntro& intro) {
     return sortie;
 }
 
-// --- creation -------------------------------------------------------------------------
-
-// The full-screen window: borderless, black, caption "Gazonne", above the others.
-bool CreeFenetre(TIntro& intro) {
-    if (intro.Hote.Actif) {
-        // A host's window: drawn into at the size it has (app/Hotes.cpp).
-        intro.Fenetre = CreeFenetreHote(intro.Hote);
-        if (intro.Fenetre == nullptr) return false;
-        SDL_GetWindowSize(intro.Fenetre, &intro.LargeurAffichage, &intro.HauteurAffichage);
-        return true;
-    }
-    SDL_DisplayMode bureau;
-    int largeur = 800, hauteur = 600;
-    if (SDL_GetDesktopDisplayMode(0, &bureau) == 0) {
-        largeur = bureau.w;
-        hauteur = bureau.h;
-    }
-    Uint32 drapeaux = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (EstEcranDeVeille(intro)) drapeaux |= SDL_WINDOW_OPENGL;
-    intro.Fenetre = SDL_CreateWindow(TitreApplication, 0, 0, largeur, hauteur, drapeaux);
-    if (intro.Fenetre == nullptr) return false;
-    if (!EstEcranDeVeille(intro)) {
-        // Nothing else is ever drawn on a full-screen run: black once, and on every exposure,
-        // through the window system's own framebuffer (no GL context, no recreated window).
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_Surface* s = SDL_GetWindowSurface(intro.Fenetre)) {
-            SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-            SDL_UpdateWindowSurface(intro.Fenetre);
-        }
-    }
-    SDL_RaiseWindow(intro.Fenetre);
-    return true;
-}
-
 // The display driver, mode, sync and frame limit the options ask for. False when the
 // chosen driver cannot be started.
 bool PrepareAffichage(TIntro& intro) {
@@ -186,12 +144,9 @@ bool PrepareAffichage(TIntro& intro) {
         return true;
     }
     if (o.PiloteAuto == 1) return true;  // the surface chooses; mode, sync and timer keep their design values
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
-        if (o.Pilote == SDL_GetVideoDriver(i)) intro.Pilote = o.Pilote;
-    if (!intro.Pilote.empty() && intro.Pilote != SDL_GetCurrentVideoDriver()) {
-        SDL_VideoQuit();
-        if (SDL_VideoInit(intro.Pilote.c_str()) != 0) return false;
-    }
+    for (const TPiloteAffichage& p : ListePilotes())
+        if (o.Pilote == p.Nom) intro.Pilote = o.Pilote;
+    if (!DemarrePilote(intro.Pilote)) return false;
     if (o.Largeur != 0 && o.Hauteur != 0) {
         intro.LargeurAffichage = o.Largeur;
         intro.HauteurAffichage = o.Hauteur;
@@ -200,31 +155,6 @@ bool PrepareAffichage(TIntro& intro) {
         if (o.LimiterFPS == 1) intro.DXTimer1.Intervalle = 20;
     }
     return true;
-}
-
-void ChargeLogo(TIntro& intro) {
-    const std::string fichier = intro.Chemin.Images + "Logo.bmp";
-    std::error_code ec;
-    if (!std::filesystem::exists(fichier, ec)) return;
-    SDL_Surface* bmp = SDL_LoadBMP(fichier.c_str());
-    if (bmp == nullptr) return;
-    intro.Logo = SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_RGB888, 0);
-    SDL_FreeSurface(bmp);
-}
-
-// The preview: the logo inside the host window until that window goes away.
-void Apercu(TIntro& intro) {
-    intro.Terminer = true;  // however it goes, the run ends with the preview
-    std::uint64_t hote = 0;
-    if (intro.Arguments.size() < 2 || !LitNumeroFenetre(intro.Arguments[1], hote) || hote == 0) return;
-    if (!FenetreUtilisable(hote)) return;
-    TLogo logo;
-    if (intro.Logo != nullptr && intro.Logo->pitch == intro.Logo->w * 4) {
-        logo.Largeur = intro.Logo->w;
-        logo.Hauteur = intro.Logo->h;
-        logo.Pixels = static_cast<std::uint32_t*>(intro.Logo->pixels);
-    }
-    LanceApercu(hote, logo);
 }
 
 void PartieCommune(TIntro& intro) {
@@ -338,14 +268,14 @@ void FormCreate(TIntro& intro) {
         case TModeIntro::PleinEcran:
         case TModeIntro::EcranDeVeille:
             if (!PrepareAffichage(intro)) {
-                MontreMessage(intro, "Le pilote d'affichage « " + intro.Pilote + " » ne démarre pas : " + SDL_GetError());
+                MontreMessage(intro, "Le pilote d'affichage « " + intro.Pilote + " » ne démarre pas : " + ErreurPlateforme());
                 intro.Terminer = true;
                 intro.CodeSortie = 1;
             }
             break;
     }
     if (!intro.Terminer && !CreeFenetre(intro)) {
-        MontreMessage(intro, std::string("Impossible de créer la fenêtre : ") + SDL_GetError());
+        MontreMessage(intro, std::string("Impossible de créer la fenêtre : ") + ErreurPlateforme());
         intro.Terminer = true;
         intro.CodeSortie = 1;
     }
@@ -355,12 +285,11 @@ void FormCreate(TIntro& intro) {
 void FormActivate(TIntro& intro) {
     if (!EstEcranDeVeille(intro) || intro.MatchEnCours || intro.Terminer) return;
     intro.MatchEnCours = true;
-    SDL_ShowCursor(SDL_DISABLE);
+    CacheCurseur(intro);
     TMoteur& mo = intro.Moteur;
     TireMatchEcranDeVeille(mo);
     if (intro.Extras.Minutes > 0) mo.DureeMatch = intro.Extras.Minutes;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) TraiteEvenement(intro, e);
+    TraiteMessagesEnAttente(intro);
     JoueMatch(mo, TopHorloge(intro));
     intro.ArretParEchap = false;
     std::string erreur;
@@ -375,18 +304,16 @@ void FormActivate(TIntro& intro) {
     Trace("match");
     // The scene is built: the frame loop starts.
     intro.DXTimer1.Actif = true;
-    intro.DXTimer1.Prochain = SDL_GetTicks();
+    intro.DXTimer1.Prochain = TicksSysteme();
 }
 
 void DXDrawFinalize(TIntro& intro) { intro.DXTimer1.Actif = false; }
 
 void FormDestroy(TIntro& intro) {
-    if (intro.Logo != nullptr) SDL_FreeSurface(intro.Logo);
-    intro.Logo = nullptr;
+    LibereLogo(intro);
     LibereSons(intro.Sons);
     LibereImage(intro);
-    if (intro.Fenetre != nullptr) SDL_DestroyWindow(intro.Fenetre);
-    intro.Fenetre = nullptr;
+    DetruitFenetre(intro);
 }
 
 // --- input ------------------------------------------------------------------------------
@@ -395,42 +322,42 @@ void FormKeyDown(TIntro& intro, std::int32_t touche) {
     TCamera& c = intro.Moteur.Camera;
     c.CameraAuto = false;
     switch (touche) {
-        case SDLK_F1:
+        case ToucheF1:
             c.ModeCamera = 1;
             ChangeMessage(intro, 1, "Caméra Grand Angle");
             break;
-        case SDLK_F2:
+        case ToucheF2:
             c.ModeCamera = 4;
             ChangeMessage(intro, 1, "Caméra But Bleu");
             break;
-        case SDLK_F3:
+        case ToucheF3:
             c.ModeCamera = 5;
             ChangeMessage(intro, 1, "Caméra but Jaune");
             break;
-        case SDLK_F4:
+        case ToucheF4:
             c.ModeCamera = 6;
             ChangeMessage(intro, 1, "Caméra suiveuse");
             break;
-        case SDLK_F5:
+        case ToucheF5:
             c.ModeCamera = 2;
             ChangeMessage(intro, 1, "Caméra milieu terrain");
             break;
-        case SDLK_F6:
+        case ToucheF6:
             c.ModeCamera = 3;
             c.JoueurCamera += 1;
             if (c.JoueurCamera > 6) c.JoueurCamera = 1;
             ChangeMessage(intro, 1, "Caméra joueur " + std::to_string(c.JoueurCamera));
             break;
-        case SDLK_F7:
+        case ToucheF7:
             c.CameraAuto = true;
             ChangeMessage(intro, 1, "Caméra auto");
             break;
-        case SDLK_F9:
+        case ToucheF9:
             intro.AttenteVBL = !intro.AttenteVBL;
             DefinitAttenteVBL(intro, intro.AttenteVBL);
             ChangeMessage(intro, 2, intro.AttenteVBL ? "VSync on" : "VSync off");
             break;
-        case SDLK_F10:
+        case ToucheF10:
             ChangeRendu(intro);
             break;
         default:
@@ -477,22 +404,6 @@ void SourisRelachee(TIntro& intro) {
 
 namespace {
 
-// Under a host, keys, buttons and focus belong to the host: none of them reaches the match.
-bool EvenementDeLHote(const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-        case SDL_TEXTINPUT:
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            return true;
-        case SDL_WINDOWEVENT:
-            return e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
-        default:
-            return false;
-    }
-}
-
 // A host's SIGTERM or SIGINT (seen here, never in the handler) ends the run as a closing request does.
 bool VoitSignalDeFin(TIntro& intro) {
     if (!intro.Hote.Actif || !SignalDeFinRecu()) return false;
@@ -504,75 +415,28 @@ bool VoitSignalDeFin(TIntro& intro) {
 
 }  // namespace
 
-void TraiteEvenement(TIntro& intro, const SDL_Event& e) {
-    if (intro.Hote.Actif && EvenementDeLHote(e)) return;
-    switch (e.type) {
-        case SDL_QUIT:
-            // The window system closes us (window closed, SIGTERM): every wait ends, then the run.
-            intro.Moteur.DemandeArret = true;
-            intro.ArretParEchap = true;
-            intro.Terminer = true;
-            break;
-        case SDL_KEYDOWN:
-            FormKeyDown(intro, e.key.keysym.sym);
-            // Escape has no text event: its character goes to the drawing surface once it shows the match.
-            if (e.key.keysym.sym == SDLK_ESCAPE) {
-                if (intro.DXTimer1.Actif)
-                    DXDrawKeyPress(intro, 27);
-                else
-                    FormKeyPress(intro, 27);
-            }
-            break;
-        case SDL_TEXTINPUT:
-            for (const char* p = e.text.text; *p != '\0'; ++p) FormKeyPress(intro, *p);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            Trace("souris enfoncee");
-            SourisEnfoncee(intro);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            Trace("souris relachee");
-            SourisRelachee(intro);
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                intro.Active = true;
-                FormActivate(intro);
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                intro.Active = false;
-            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED && intro.Mode == TModeIntro::PleinEcran &&
-                       intro.Fenetre != nullptr) {
-                SDL_UpdateWindowSurface(intro.Fenetre);
-            }
-            break;
-        default:
-            break;
-    }
-}
-
 void Attendre(TIntro& intro, std::uint32_t ms) {
-    SDL_Event e;
     VoitSignalDeFin(intro);
     if (intro.Terminer || (intro.Moteur.DemandeArret && intro.ArretParEchap)) {
         // Escape or the window system asked to stop: no wait holds the run any more.
-        while (SDL_PollEvent(&e)) TraiteEvenement(intro, e);
+        TraiteMessagesEnAttente(intro);
         return;
     }
-    const std::uint32_t fin = SDL_GetTicks() + DureeAttente(ms);
+    const std::uint32_t fin = TicksSysteme() + DureeAttente(ms);
     while (true) {
-        const std::uint32_t maintenant = SDL_GetTicks();
+        const std::uint32_t maintenant = TicksSysteme();
         if (static_cast<std::int32_t>(maintenant - fin) > 0) break;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(fin - maintenant) + 1)) TraiteEvenement(intro, e);
+        AttendMessage(intro, fin - maintenant + 1);
         if (VoitSignalDeFin(intro)) break;
     }
-    while (SDL_PollEvent(&e)) TraiteEvenement(intro, e);
+    TraiteMessagesEnAttente(intro);
 }
 
-void AttendreSansMessages(std::uint32_t ms) { SDL_Delay(DureeAttente(ms)); }
+void AttendreSansMessages(std::uint32_t ms) { DortSansMessages(DureeAttente(ms)); }
 
 void DXTimer1Timer(TIntro& intro) {
     TMinuterie& t = intro.DXTimer1;
-    const std::uint32_t reel = SDL_GetTicks();
+    const std::uint32_t reel = TicksSysteme();
     t.ImagesCetteSeconde += 1;
     if (reel - t.DebutSeconde >= 1000) {
         t.ImagesParSeconde = t.ImagesCetteSeconde;
@@ -603,26 +467,22 @@ void DXTimer1Timer(TIntro& intro) {
 }
 
 void BoucleMessages(TIntro& intro) {
-    SDL_Event e;
     while (!intro.Terminer) {
-        VoitSignalDeFin(intro);
-        if (intro.Terminer) break;
+        if (VoitSignalDeFin(intro)) break;
         TMinuterie& t = intro.DXTimer1;
         const bool enMarche = t.Actif && intro.Active;
-        int attente = 100;
+        std::uint32_t attente = 100;
         if (enMarche) {
-            const std::uint32_t maintenant = SDL_GetTicks();
-            attente = static_cast<std::int32_t>(t.Prochain - maintenant) > 0 ? static_cast<int>(t.Prochain - maintenant) : 0;
+            const std::uint32_t maintenant = TicksSysteme();
+            attente = static_cast<std::int32_t>(t.Prochain - maintenant) > 0 ? t.Prochain - maintenant : 0;
         }
-        if (attente == 0) {
-            while (SDL_PollEvent(&e)) TraiteEvenement(intro, e);
-        } else if (SDL_WaitEventTimeout(&e, attente)) {
-            TraiteEvenement(intro, e);
-            while (SDL_PollEvent(&e)) TraiteEvenement(intro, e);
-        }
+        if (attente == 0)
+            TraiteMessagesEnAttente(intro);
+        else
+            AttendMessage(intro, attente);
         VoitSignalDeFin(intro);
         if (intro.Terminer || !t.Actif || !intro.Active) continue;
-        const std::uint32_t maintenant = SDL_GetTicks();
+        const std::uint32_t maintenant = TicksSysteme();
         if (static_cast<std::int32_t>(maintenant - t.Prochain) < 0) continue;
         t.Prochain = maintenant + t.Intervalle;
         DXTimer1Timer(intro);
@@ -692,21 +552,21 @@ int LanceGazonne(const std::vector<std::string>& ligneDeCommande) {
         std::error_code ec;
         std::filesystem::create_directories(intro.Extras.DossierCaptures, ec);
     }
-    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "Gazonne : %s\n", SDL_GetError());
+    if (!DemarrePlateforme(false, erreur)) {
+        std::fprintf(stderr, "Gazonne : %s\n", erreur.c_str());
         return 1;
     }
     // The start-up of the bitmap buttons needs their picture.
     std::error_code ec;
     if (!std::filesystem::exists(intro.Chemin.Images + "Bouton.bmp", ec)) {
         MontreMessage(intro, "Impossible de charger les ressources !");
-        SDL_Quit();
+        ArretePlateforme();
         return 1;
     }
     const TModeIntro mode = ModeIntro(arguments);
-    if ((mode == TModeIntro::PleinEcran || mode == TModeIntro::EcranDeVeille) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        MontreMessage(intro, std::string("Pas d'affichage : ") + SDL_GetError());
-        SDL_Quit();
+    if ((mode == TModeIntro::PleinEcran || mode == TModeIntro::EcranDeVeille) && !DemarrePlateforme(true, erreur)) {
+        MontreMessage(intro, "Pas d'affichage : " + erreur);
+        ArretePlateforme();
         return 1;
     }
     FormCreate(intro);
@@ -715,8 +575,7 @@ int LanceGazonne(const std::vector<std::string>& ligneDeCommande) {
         intro.Active = true;
         FormActivate(intro);
     } else if (intro.Fenetre != nullptr) {
-        // Without a window manager nobody gives us the focus: take it.
-        SDL_SetWindowInputFocus(intro.Fenetre);
+        PrendFocus(intro);  // without a window manager nobody gives it
     }
     BoucleMessages(intro);
     EcritEtat(intro);
@@ -728,6 +587,6 @@ int LanceGazonne(const std::vector<std::string>& ligneDeCommande) {
                     intro.Extras.Graine, intro.ImagesJouees);
     }
     FormDestroy(intro);
-    SDL_Quit();
+    ArretePlateforme();
     return intro.CodeSortie;
 }

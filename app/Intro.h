@@ -11,9 +11,6 @@
 #include "match/Moteur.h"
 #include "presentation/Sons.h"
 
-struct SDL_Window;
-struct SDL_Surface;
-union SDL_Event;
 struct TImage;  // the picture of the match (app/Image.h)
 
 enum class TModeIntro { Configuration, Apercu, PleinEcran, EcranDeVeille };
@@ -58,8 +55,8 @@ struct TIntro {
     TListeSons Sons;
     TMinuterie DXTimer1;
     TImage* Image = nullptr;
-    SDL_Window* Fenetre = nullptr;
-    SDL_Surface* Logo = nullptr;
+    void* Fenetre = nullptr;  // the main window (the platform's own handle)
+    void* Logo = nullptr;     // the logo bitmap (the platform's own)
 
     // Display choices made at creation.
     int LargeurAffichage = 800, HauteurAffichage = 600, BitsAffichage = 16;
@@ -85,7 +82,7 @@ void FormCreate(TIntro& intro);
 void FormActivate(TIntro& intro);
 void FormDestroy(TIntro& intro);
 
-// Keyboard and mouse (key codes are SDL keycodes).
+// Keyboard and mouse (key codes as app/Plateforme.h names them).
 void FormKeyDown(TIntro& intro, std::int32_t touche);
 void FormKeyPress(TIntro& intro, char caractere);
 void DXDrawKeyPress(TIntro& intro, char caractere);
@@ -102,11 +99,10 @@ void AttendreSansMessages(std::uint32_t ms);
 
 // A message to the user (message box and standard error).
 void MontreMessage(TIntro& intro, const std::string& texte);
+// With GAZONNE_TRACE set, a milestone of the run on standard output (tests and measurements).
+void Trace(const std::string& ligne);
 // Plays a sound effect by name.
 void JoueSonNomme(TIntro& intro, const std::string& nom);
-
-// Handles one window event.
-void TraiteEvenement(TIntro& intro, const SDL_Event& e);
 
 // The message loop: events, activation, the frame timer, until the application terminates.
 void BoucleMessages(TIntro& intro);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs with Debian's MinGW-w64 into build-windows/:
-# the simulation libraries, app/gazonne-match.exe (the headless runner), the
-# Win32 services layer and the checks of tests/windows. Static: each .exe needs
-# only the system's own DLLs.
+# the screen saver app/Gazonne.scr with its data folders IMAGES/ and SONS/
+# beside it, app/gazonne-match.exe (the headless runner), the Win32 services
+# layer and the checks of tests/windows. Static: each .exe needs only the
+# system's own DLLs. The data files are made by our generator built for this
+# machine (in build-windows/outils/).
 #   bash scripts/build-windows.sh [extra cmake arguments]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,7 +14,14 @@ if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
     exit 1
 fi
 jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
+jobs="${GAZONNE_JOBS:-$jobs}"
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DGAZONNE_PRESENTATION=OFF -DGAZONNE_TESTS=OFF -DGAZONNE_BENCH=OFF "$@"
-cmake --build build-windows -j"${GAZONNE_JOBS:-$jobs}"
+cmake --build build-windows -j"$jobs"
+
+# The meshes, textures and sounds beside Gazonne.scr.
+cmake -S . -B build-windows/outils -DCMAKE_BUILD_TYPE=Release -DGAZONNE_PRESENTATION=OFF -DGAZONNE_TESTS=OFF \
+    -DGAZONNE_BENCH=OFF -DGAZONNE_OUTILS=ON >/dev/null
+cmake --build build-windows/outils -j"$jobs" --target gazonne-data >/dev/null
+build-windows/outils/tools/gazonne-data build-windows/app >/dev/null

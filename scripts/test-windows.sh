@@ -5,7 +5,11 @@
 #    replay file byte for byte, of build/app/gazonne-match and build-windows/app/gazonne-match.exe;
 #  - the Win32 services layer: registry, Windows folder, profile files, copy,
 #    other instance, and the installation ("/R") as the registry and system.ini see it;
-#  - an OpenGL context through WGL, on a window and on a child window.
+#  - an OpenGL context through WGL, on a window and on a child window;
+#  - the screen saver Gazonne.scr: "/R" installs it (registry, system.ini, the copy in
+#    C:\windows); the installed copy's "/s --seed N --frames F" plays and writes the same
+#    replay file as gazonne-match on Linux; "/p <window>" puts a child over a host
+#    window and ends with it.
 # Runs in a fresh Wine prefix in a temporary folder, removed at the end.
 # Skipped (exit 0, with a message) only when Wine cannot run at all here.
 #   bash scripts/test-windows.sh
@@ -25,7 +29,7 @@ wine --version >/dev/null 2>&1 || skip "wine does not start"
 # Windows need a display; without one, run the whole script on a virtual one.
 if [ -z "${DISPLAY:-}" ]; then
     command -v xvfb-run >/dev/null || skip "no display and no xvfb-run for Wine's windows"
-    exec xvfb-run -a bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$@"
 fi
 
 debut=$SECONDS
@@ -142,13 +146,13 @@ else
     grep -v '^ok ' "$work/wgl.txt" >&2
 fi
 
-# The installation as "/R" does it, run from a folder of its own under another file name.
+# The screen saver: "/R" from a folder of its own, with its data beside it.
 t=$SECONDS
 jeux="$work/Jeux Gazonne"
 mkdir -p "$jeux"
-cp "$windows/tests/windows/gazonne-systeme-test.exe" "$jeux/Gazonne.scr"
-if ! win "$jeux/Gazonne.scr" installe > "$work/installe.txt"; then
-    echec "installation: $(cat "$work/installe.txt")"
+cp -r "$windows/app/Gazonne.scr" "$windows/app/IMAGES" "$windows/app/SONS" "$jeux/"
+if ! timeout 60 wine "$jeux/Gazonne.scr" /R > "$work/installe.txt" 2>&1; then
+    echec "Gazonne.scr /R: $(cat "$work/installe.txt")"
 fi
 attendu="$(winepath -w "$jeux/" | tr -d '\r')"
 valeur="$(wine reg query 'HKLM\SOFTWARE\Tessival\Gazonne' /v Path 2>/dev/null | tr -d '\r' |
@@ -159,7 +163,109 @@ ecran="$(tr -d '\r' < "$ini" | awk -F= 'tolower($0) ~ /^\[/ { s = tolower($0) } 
 [ "$ecran" = 'C:\windows\Gazonne.scr' ] || echec "system.ini [boot] SCRNSAVE.EXE is '$ecran'"
 cmp -s "$jeux/Gazonne.scr" "$WINEPREFIX/drive_c/windows/Gazonne.scr" || echec "no identical copy in C:\\windows"
 grep -q '^\[mci\]' <(tr -d '\r' < "$ini") || echec "system.ini lost its other sections"
-[ "$echecs" -gt 0 ] || echo "test-windows: installation: Path = $valeur, SCRNSAVE.EXE = $ecran ($((SECONDS - t)) s)"
+[ ! -e "$jeux/Gazonne.ini" ] || echec "/R went on past the installation (options file written)"
+[ "$echecs" -gt 0 ] || echo "test-windows: Gazonne.scr /R: Path = $valeur, SCRNSAVE.EXE = $ecran ($((SECONDS - t)) s)"
+
+# The installed copy plays a seeded match (data and replay file in the folder "Path" names):
+# the replay file must be the Linux runner's, byte for byte. Short waits keep goals quick.
+for essai in "1 800" "6 2000"; do
+    read -r graine images <<< "$essai"
+    t=$SECONDS
+    rm -f "$jeux/Ralenti.txt"
+    "$linux/app/gazonne-match" --seed "$graine" --frames "$images" --replay "$work/ralenti-linux-$graine.txt" \
+        > "$work/match-linux-$graine.out"
+    if ! GAZONNE_SANS_BOITES=1 GAZONNE_ATTENTES_COURTES=1 timeout 300 \
+            wine 'C:\windows\Gazonne.scr' /s --seed "$graine" --frames "$images" > "$work/scr-$graine.out" 2>&1; then
+        echec "Gazonne.scr /s --seed $graine --frames $images did not end with 0: $(tail -3 "$work/scr-$graine.out")"
+    elif [ ! -e "$work/ralenti-linux-$graine.txt" ]; then
+        echo "test-windows: Gazonne.scr /s --seed $graine --frames $images: no goal, no replay file ($((SECONDS - t)) s)"
+        [ ! -e "$jeux/Ralenti.txt" ] || echec "a replay file without a goal"
+    elif cmp -s "$jeux/Ralenti.txt" "$work/ralenti-linux-$graine.txt"; then
+        echo "test-windows: Gazonne.scr /s --seed $graine --frames $images: $(head -1 "$work/match-linux-$graine.out");" \
+             "Ralenti.txt identical to Linux, $(wc -c < "$jeux/Ralenti.txt") bytes ($((SECONDS - t)) s)"
+    else
+        echec "Gazonne.scr /s --seed $graine --frames $images: Ralenti.txt differs from Linux's"
+        cmp "$jeux/Ralenti.txt" "$work/ralenti-linux-$graine.txt" >&2 || true
+    fi
+done
+
+# Keys during a match, typed on the display as a person would: F4, F6, F10, F9, "5", "-",
+# then Escape ends the run. The state the program leaves (GAZONNE_ETAT) shows each key's effect.
+if command -v xdotool >/dev/null; then
+    t=$SECONDS
+    etat="$work/etat.txt"
+    GAZONNE_ETAT="$(winepath -w "$etat" | tr -d '\r')" GAZONNE_SANS_BOITES=1 GAZONNE_TRACE=1 \
+        wine 'C:\windows\Gazonne.scr' /s --seed 3 > "$work/touches.out" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 150); do grep -q ' images 50' "$work/touches.out" 2>/dev/null && break; sleep 0.2; done
+    xdotool key F4 F6 F10 F9 5 minus
+    sleep 1
+    xdotool key Escape
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+    if kill -0 "$pid" 2>/dev/null; then
+        echec "Escape during a match does not end the run"
+        kill "$pid" 2>/dev/null || true
+    elif ! wait "$pid"; then
+        echec "the run ended on Escape with a failure code"
+    else
+        lu="$(tr -d '\r' < "$etat" 2>/dev/null | grep -E '^(ModeCamera|JoueurCamera|EquipeCamera|CameraAuto|VSync|Qualite)=' | tr '\n' ' ')"
+        [ "$lu" = "ModeCamera=3 JoueurCamera=5 EquipeCamera=2 CameraAuto=0 VSync=0 Qualite=138 " ] ||
+            echec "keys: state after F4 F6 F10 F9 5 - is '$lu'"
+        grep -q '^Messages=Caméra joueur [1-6]|VSync off|Rendu phong||$' <(tr -d '\r' < "$etat") ||
+            echec "keys: messages $(grep '^Messages=' "$etat")"
+        [ "$echecs" -gt 0 ] || echo "test-windows: keys F4 F6 F10 F9 5 - took effect, Escape ended the run ($((SECONDS - t)) s)"
+    fi
+fi
+
+# Any other switch: a black full-screen window and no match; a second instance then ends at once.
+t=$SECONDS
+rm -f "$jeux/Ralenti.txt"
+GAZONNE_SANS_BOITES=1 wine 'C:\windows\Gazonne.scr' /x > "$work/autre.out" 2>&1 &
+pid=$!
+sleep 4
+if command -v import >/dev/null; then
+    import -window root -crop 200x100+0+0 "$work/autre.png"
+    noir="$(convert "$work/autre.png" -format '%[fx:mean]' info: 2>/dev/null || echo '?')"
+    [ "$noir" = 0 ] || echec "/x: the screen is not black (mean $noir)"
+fi
+if GAZONNE_SANS_BOITES=1 GAZONNE_TRACE=1 timeout 20 wine 'C:\windows\Gazonne.scr' /s > "$work/deuxieme.out" 2>&1; then
+    grep -q ' match' "$work/deuxieme.out" && echec "a second instance started a match"
+else
+    echec "a second instance did not end by itself"
+fi
+kill -0 "$pid" 2>/dev/null || echec "/x did not stay"
+[ ! -e "$jeux/Ralenti.txt" ] || echec "/x or the second instance played"
+wineserver -k >/dev/null 2>&1 || true
+wait "$pid" 2>/dev/null || true
+[ "$echecs" -gt 0 ] || echo "test-windows: /x: black window, no match; a second instance ends at once ($((SECONDS - t)) s)"
+
+# The preview inside a host window of another program, ending with it.
+t=$SECONDS
+if timeout 60 wine "$windows/tests/windows/gazonne-hote-apercu.exe" 'C:\windows\Gazonne.scr' 2>&1 | tr -d '\r' |
+        grep -v '^X connection' > "$work/apercu.txt"; then
+    echo "test-windows: preview: $(grep -c '^ok' "$work/apercu.txt") checks ($((SECONDS - t)) s)"
+else
+    echec "preview:"
+    cat "$work/apercu.txt" >&2
+fi
+grep '^note' "$work/apercu.txt" | sed 's/^/test-windows: preview: /' || true
+
+# The configuration dialog ("/c"): its controls where they belong; "OK" with the sounds
+# unchecked saves JOUERSON=0; the box checked again and "Cancel", or Escape, close it
+# and the options are saved as they were.
+t=$SECONDS
+rm -f "$jeux/Gazonne.ini"
+for action in ok-sans-son annule-sans-son echap; do
+    if ! GAZONNE_DIALOGUE=1 timeout 60 wine "$windows/tests/windows/gazonne-pilote-config.exe" 'C:\windows\Gazonne.scr' \
+            "$action" 2>&1 | tr -d '\r' | grep -v '^X connection' > "$work/config-$action.txt"; then
+        echec "configuration dialog ($action):"
+        grep -v '^ok' "$work/config-$action.txt" >&2
+    fi
+    son="$(tr -d '\r' < "$jeux/Gazonne.ini" 2>/dev/null | sed -n 's/^JOUERSON=//p')"
+    [ "$son" = 0 ] || echec "configuration dialog ($action): JOUERSON is '$son' in Gazonne.ini, expected 0"
+done
+[ "$echecs" -gt 0 ] || echo "test-windows: configuration dialog: $(grep -c '^ok' "$work/config-ok-sans-son.txt") checks," \
+                            "OK, Cancel, Escape, options saved ($((SECONDS - t)) s)"
 
 if [ "$echecs" -gt 0 ]; then
     echo "test-windows: $echecs failure(s) ($((SECONDS - debut)) s)" >&2

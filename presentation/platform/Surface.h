@@ -36,7 +36,7 @@ struct TOptionsSurface {
     // Draw into this existing X window (preview and screen-saver hosts); 0: a new window.
     std::uintptr_t FenetreEtrangere = 0;
     // Draw into this window the shell made (with SDL_WINDOW_OPENGL); nullptr: a new window.
-    SDL_Window* FenetreExistante = nullptr;
+    void* FenetreExistante = nullptr;
 };
 
 // The back buffer's pixels, top row first, RGBA.
@@ -58,7 +58,7 @@ struct TSurface {
     TEvenementSurface SurFinalisation = nullptr;
 
     // Filled by InitialiseSurface.
-    SDL_Window* Fenetre = nullptr;
+    void* Fenetre = nullptr;  // the window drawn into (the platform's own handle)
     void* ContexteGL = nullptr;
     bool FenetreAnous = false;  // we made the window and destroy it
     int Largeur = 0;            // drawable size in pixels
@@ -98,6 +98,9 @@ void EtapeRendu(TSurface& surface);
 
 // Fills the back surface with a colour (the next render step clears with it).
 void RemplirFond(TSurface& surface, TCouleur couleur);
+
+// Draws a picture at its own size, its top-left corner at (x, y), over what is in the back buffer.
+void DessineImage(TSurface& surface, TTexture& image, int x, int y);
 
 // Draws a canvas (texts, lines, fills) over what is in the back buffer.
 void DessineCanevas(TSurface& surface, const TCanevas& canevas);

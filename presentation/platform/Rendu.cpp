@@ -1,13 +1,7 @@
-// The drawing surface: SDL window, OpenGL 3.3 core context, the scene renderer
-// (one shader per render quality, static buffers per mesh, planar shadows
-// through a projection matrix and the stencil), and the 2D canvas drawn over it.
-#include "presentation/platform/Surface.h"
-
-#include <SDL.h>
-#include <SDL_ttf.h>
-#include <epoxy/gl.h>
-#include <png.h>
-
+// The scene renderer, the same on every system: one shader per render quality,
+// static buffers per mesh, planar shadows through a projection matrix and the
+// stencil, and the 2D canvas drawn over the scene. The window, the context and
+// text rasterising are the platform's (SurfaceSdl.cpp, win32/SurfaceWin32.cpp).
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -17,7 +11,8 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
 
-#include "presentation/platform/Polices.h"
+#include "presentation/platform/GL.h"
+#include "presentation/platform/Rendu.h"
 
 namespace {
 
@@ -236,6 +231,8 @@ int IndexQualite(int qualite) {
 
 void Quad2D(std::vector<float>& v, float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2);
 
+}  // namespace
+
 bool CreeRendu(TSurface& s, std::string* erreur) {
     auto* r = new TRendu;
     s.Interne = r;
@@ -294,6 +291,11 @@ void LibereMaillage(TMaillage& m) {
     m.Modifie = true;
 }
 
+void OublieRendu(TSurface& s) {
+    delete static_cast<TRendu*>(s.Interne);
+    s.Interne = nullptr;
+}
+
 void DetruitRendu(TSurface& s) {
     if (s.Interne == nullptr) return;
     TRendu& r = Rendu(s);
@@ -316,6 +318,8 @@ void DetruitRendu(TSurface& s) {
     delete &r;
     s.Interne = nullptr;
 }
+
+namespace {
 
 // ---------------------------------------------------------------- uploads
 
@@ -448,32 +452,25 @@ const TTexteRendu* TexteRendu(TRendu& r, const TPolice& police, const std::strin
         trouve->second.DerniereImage = r.NumeroImage;
         return &trouve->second;
     }
-    TTF_Font* f = OuvrePolice(police);
-    if (f == nullptr) return nullptr;
+    TImageRVBA image;
+    if (!RasteriseTexte(police, texte, image) || image.Largeur <= 0 || image.Hauteur <= 0) return nullptr;
     ++r.Statistiques.TextesRasterises;
-    SDL_Surface* brute = TTF_RenderUTF8_Blended(f, texte.c_str(), SDL_Color{255, 255, 255, 255});
-    if (brute == nullptr) return nullptr;
-    SDL_Surface* rvba = SDL_ConvertSurfaceFormat(brute, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(brute);
-    if (rvba == nullptr) return nullptr;
     TTexteRendu t;
-    t.Largeur = rvba->w;
-    t.Hauteur = rvba->h;
+    t.Largeur = image.Largeur;
+    t.Hauteur = image.Hauteur;
     t.DerniereImage = r.NumeroImage;
     glGenTextures(1, &t.Texture);
     glBindTexture(GL_TEXTURE_2D, t.Texture);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rvba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rvba->w, rvba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rvba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Largeur, image.Hauteur, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.Pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    SDL_FreeSurface(rvba);
     return &(r.Textes[cle] = t);
 }
 
-// Strings not drawn for a few seconds give their texture back.
 void OublieTextesAnciens(TRendu& r) {
     for (auto it = r.Textes.begin(); it != r.Textes.end();) {
         if (r.NumeroImage - it->second.DerniereImage > 300) {
@@ -500,125 +497,11 @@ void ReglageFond(TRendu& r, const TTexture& fond, int largeur, int hauteur) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-void ActualiseTaille(TSurface& s) {
-    if (s.Fenetre != nullptr) SDL_GL_GetDrawableSize(s.Fenetre, &s.Largeur, &s.Hauteur);
-}
-
-std::string DescriptionPilote(const std::string& nom) {
-    if (nom == "x11") return "X Window System";
-    if (nom == "wayland") return "Wayland";
-    if (nom == "KMSDRM") return "Linux KMS/DRM (console)";
-    if (nom == "offscreen") return "Offscreen (no window)";
-    if (nom == "dummy") return "Dummy (no picture)";
-    if (nom == "evdev") return "Linux evdev";
-    if (nom == "windows") return "Windows";
-    return nom;
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------- public
-
-std::vector<TPiloteAffichage> ListePilotes() {
-    std::vector<TPiloteAffichage> liste;
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-        const char* nom = SDL_GetVideoDriver(i);
-        if (nom != nullptr) liste.push_back({DescriptionPilote(nom), nom});
-    }
-    return liste;
-}
-
-std::vector<TModeAffichage> ListeModes(int ecran) {
-    std::vector<TModeAffichage> modes;
-    bool initialise = SDL_WasInit(SDL_INIT_VIDEO) == 0;
-    if (initialise && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return modes;
-    int n = SDL_GetNumDisplayModes(ecran);
-    for (int i = 0; i < n; ++i) {
-        SDL_DisplayMode m{};
-        if (SDL_GetDisplayMode(ecran, i, &m) == 0)
-            modes.push_back({m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format))});
-    }
-    if (initialise) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return modes;
-}
-
-bool InitialiseSurface(TSurface& s, std::string* erreur) {
-    auto echec = [&](const std::string& message) {
-        if (erreur != nullptr) *erreur = message;
-        FinaliseSurface(s);
-        return false;
-    };
-    if (s.Initialisee) return true;
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        if (!s.Options.Pilote.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, s.Options.Pilote.c_str());
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return echec(std::string("video: ") + SDL_GetError());
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-
-    if (s.Options.FenetreExistante != nullptr) {
-        s.Fenetre = s.Options.FenetreExistante;
-        s.FenetreAnous = false;
-    } else if (s.Options.FenetreEtrangere != 0) {
-        SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
-        s.Fenetre = SDL_CreateWindowFrom(reinterpret_cast<const void*>(s.Options.FenetreEtrangere));
-        s.FenetreAnous = s.Fenetre != nullptr;
-    } else {
-        Uint32 drapeaux = SDL_WINDOW_OPENGL | (s.Options.Visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-        if (s.Options.PleinEcran) drapeaux |= SDL_WINDOW_FULLSCREEN;
-        s.Fenetre = SDL_CreateWindow(s.Options.Titre.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     s.Options.Largeur, s.Options.Hauteur, drapeaux);
-        s.FenetreAnous = s.Fenetre != nullptr;
-        if (s.Fenetre != nullptr && s.Options.PleinEcran) {
-            SDL_DisplayMode voulu{SDL_PIXELFORMAT_UNKNOWN, s.Options.Largeur, s.Options.Hauteur, 0, nullptr};
-            SDL_DisplayMode proche{};
-            int ecran = SDL_GetWindowDisplayIndex(s.Fenetre);
-            if (SDL_GetClosestDisplayMode(ecran < 0 ? 0 : ecran, &voulu, &proche) == nullptr ||
-                SDL_SetWindowDisplayMode(s.Fenetre, &proche) != 0)
-                return echec("display mode " + std::to_string(s.Options.Largeur) + "x" +
-                             std::to_string(s.Options.Hauteur) + " unusable: " + SDL_GetError());
-        }
-    }
-    if (s.Fenetre == nullptr) return echec(std::string("window: ") + SDL_GetError());
-    s.ContexteGL = SDL_GL_CreateContext(s.Fenetre);
-    if (s.ContexteGL == nullptr) return echec(std::string("OpenGL 3.3: ") + SDL_GetError());
-    SDL_GL_MakeCurrent(s.Fenetre, static_cast<SDL_GLContext>(s.ContexteGL));
-    ActualiseTaille(s);
-    DefinitSyncVerticale(s, s.Options.AttenteVBL);
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) return echec(std::string("fonts: ") + TTF_GetError());
-    std::string message;
-    if (!CreeRendu(s, &message)) return echec(message);
-    s.Initialisee = true;
-    if (s.SurInitialisation != nullptr) s.SurInitialisation(s.Contexte, s);
-    return true;
-}
-
-void FinaliseSurface(TSurface& s) {
-    if (s.Initialisee && s.SurFinalisation != nullptr) s.SurFinalisation(s.Contexte, s);
-    s.Initialisee = false;
-    if (s.ContexteGL != nullptr) {
-        SDL_GL_MakeCurrent(s.Fenetre, static_cast<SDL_GLContext>(s.ContexteGL));
-        DetruitRendu(s);
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(s.ContexteGL));
-        s.ContexteGL = nullptr;
-    } else {
-        delete static_cast<TRendu*>(s.Interne);
-        s.Interne = nullptr;
-    }
-    s.Scene.Vide();
-    VideCanevas(s.FondEcran);
-    if (s.Fenetre != nullptr && s.FenetreAnous) SDL_DestroyWindow(s.Fenetre);
-    s.Fenetre = nullptr;
-    s.FenetreAnous = false;
-}
 
 void VideScene(TSurface& s) {
     if (s.ContexteGL != nullptr) {
-        SDL_GL_MakeCurrent(s.Fenetre, static_cast<SDL_GLContext>(s.ContexteGL));
+        RendCourant(s);
         for (TMaillage& m : s.Scene.Maillages) LibereMaillage(m);
         for (TTexture& t : s.Scene.Textures)
             if (t.Gl != 0) glDeleteTextures(1, &t.Gl);
@@ -626,13 +509,6 @@ void VideScene(TSurface& s) {
     // A texture made later may get a deleted one's name: the background's filter is set again.
     if (s.Interne != nullptr) Rendu(s).TextureFond = 0;
     s.Scene.Vide();
-}
-
-bool DefinitSyncVerticale(TSurface& s, bool active) {
-    s.Options.AttenteVBL = active;
-    // A driver without vertical sync (Xvfb) refuses: that is "off", not an error.
-    s.SyncVerticale = SDL_GL_SetSwapInterval(active ? 1 : 0) == 0 && active;
-    return s.SyncVerticale;
 }
 
 void RemplirFond(TSurface& s, TCouleur couleur) { s.CouleurRemplissage = couleur; }
@@ -758,6 +634,31 @@ void EtapeRendu(TSurface& s) {
     glBindVertexArray(0);
 }
 
+void DessineImage(TSurface& s, TTexture& image, int x, int y) {
+    if (!s.Initialisee || image.Pixels.empty()) return;
+    TRendu& r = Rendu(s);
+    ActualiseTaille(s);
+    glViewport(0, 0, s.Largeur, s.Hauteur);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    EnvoieTexture(image);
+    glUseProgram(r.Plan.Id);
+    glUniform2f(r.Plan.U.TailleEcran, static_cast<float>(s.Largeur), static_cast<float>(s.Hauteur));
+    glUniform1i(r.Plan.U.Mode, 2);
+    glUniform1i(r.Plan.U.Texture, 0);
+    glUniform1f(r.Plan.U.Profondeur, 0.0f);
+    glBindTexture(GL_TEXTURE_2D, image.Gl);
+    glBindVertexArray(r.Vao2D);
+    std::vector<float> v;
+    Quad2D(v, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + image.Largeur),
+           static_cast<float>(y + image.Hauteur), 0, 0, 1, 1);
+    Envoie2D(r, v);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+}
+
 void DessineCanevas(TSurface& s, const TCanevas& canevas) {
     if (!s.Initialisee || canevas.Commandes.empty()) return;
     TRendu& r = Rendu(s);
@@ -830,7 +731,7 @@ void Flip(TSurface& s, TImageRVBA* capture) {
     ++r.NumeroImage;
     r.Statistiques.Images = r.NumeroImage;
     if (r.NumeroImage % 60 == 0) OublieTextesAnciens(r);
-    SDL_GL_SwapWindow(s.Fenetre);
+    EchangeTampons(s);
 }
 
 TImageRVBA LitImageSurface(TSurface& s) {
@@ -856,39 +757,3 @@ TStatistiquesRendu StatistiquesRendu(const TSurface& s) {
     return s.Interne != nullptr ? static_cast<const TRendu*>(s.Interne)->Statistiques : TStatistiquesRendu{};
 }
 
-bool EcritPng(const std::string& chemin, const TImageRVBA& image, std::string* erreur) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.Largeur);
-    png.height = static_cast<png_uint_32>(image.Hauteur);
-    png.format = PNG_FORMAT_RGBA;
-    if (image.Largeur <= 0 || image.Hauteur <= 0 ||
-        image.Pixels.size() != static_cast<std::size_t>(image.Largeur) * static_cast<std::size_t>(image.Hauteur) * 4) {
-        if (erreur != nullptr) *erreur = "empty picture";
-        return false;
-    }
-    if (!png_image_write_to_file(&png, chemin.c_str(), 0, image.Pixels.data(), 0, nullptr)) {
-        if (erreur != nullptr) *erreur = chemin + ": " + png.message;
-        return false;
-    }
-    return true;
-}
-
-bool LitPng(const std::string& chemin, TImageRVBA& image, std::string* erreur) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, chemin.c_str())) {
-        if (erreur != nullptr) *erreur = chemin + ": " + png.message;
-        return false;
-    }
-    png.format = PNG_FORMAT_RGBA;
-    image.Largeur = static_cast<int>(png.width);
-    image.Hauteur = static_cast<int>(png.height);
-    image.Pixels.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.Pixels.data(), 0, nullptr)) {
-        if (erreur != nullptr) *erreur = chemin + ": " + png.message;
-        png_image_free(&png);
-        return false;
-    }
-    return true;
-}

@@ -1,0 +1,207 @@
+// The main window's platform on Linux: SDL2 for the window, events, ticks,
+// message boxes and display modes; X11 for the preview (app/Fenetres.cpp).
+#include <SDL.h>
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "app/Fenetres.h"
+#include "app/Intro.h"
+#include "app/Plateforme.h"
+
+std::uint32_t TicksSysteme() { return SDL_GetTicks(); }
+void DortSansMessages(std::uint32_t ms) { SDL_Delay(ms); }
+
+bool DemarrePlateforme(bool affichage, std::string& erreur) {
+    if (SDL_Init(affichage ? SDL_INIT_VIDEO : SDL_INIT_EVENTS) == 0) return true;
+    erreur = SDL_GetError();
+    return false;
+}
+
+void ArretePlateforme() { SDL_Quit(); }
+std::string ErreurPlateforme() { return SDL_GetError(); }
+
+void BoiteMessage(const std::string& texte) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TitreApplication, texte.c_str(), nullptr);
+}
+
+void PrendFocus(TIntro& intro) { SDL_SetWindowInputFocus(static_cast<SDL_Window*>(intro.Fenetre)); }
+
+void DetruitFenetre(TIntro& intro) {
+    if (intro.Fenetre != nullptr) SDL_DestroyWindow(static_cast<SDL_Window*>(intro.Fenetre));
+    intro.Fenetre = nullptr;
+}
+
+void CacheCurseur(TIntro&) { SDL_ShowCursor(SDL_DISABLE); }
+
+void LibereLogo(TIntro& intro) {
+    if (intro.Logo != nullptr) SDL_FreeSurface(static_cast<SDL_Surface*>(intro.Logo));
+    intro.Logo = nullptr;
+}
+
+bool ModeAffichageDisponible(int largeur, int hauteur) {
+    SDL_DisplayMode voulu{SDL_PIXELFORMAT_UNKNOWN, largeur, hauteur, 0, nullptr};
+    SDL_DisplayMode proche{};
+    return SDL_GetClosestDisplayMode(0, &voulu, &proche) != nullptr;
+}
+
+int PixelsParPouce() {
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0 || vdpi <= 0) return 96;
+    return static_cast<int>(vdpi + 0.5f);
+}
+
+std::uint32_t GraineDuJour() {
+    return static_cast<std::uint32_t>(std::time(nullptr)) ^ (static_cast<std::uint32_t>(getpid()) << 16) ^ SDL_GetTicks();
+}
+
+
+// The full-screen window: borderless, black, caption "Gazonne", above the others.
+bool CreeFenetre(TIntro& intro) {
+    if (intro.Hote.Actif) {
+        // A host's window: drawn into at the size it has (app/HotesX11.cpp).
+        SDL_Window* hote = CreeFenetreHote(intro.Hote);
+        intro.Fenetre = hote;
+        if (hote == nullptr) return false;
+        SDL_GetWindowSize(hote, &intro.LargeurAffichage, &intro.HauteurAffichage);
+        return true;
+    }
+    SDL_DisplayMode bureau;
+    int largeur = 800, hauteur = 600;
+    if (SDL_GetDesktopDisplayMode(0, &bureau) == 0) {
+        largeur = bureau.w;
+        hauteur = bureau.h;
+    }
+    Uint32 drapeaux = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if ((intro.Mode == TModeIntro::EcranDeVeille)) drapeaux |= SDL_WINDOW_OPENGL;
+    SDL_Window* fenetre = SDL_CreateWindow(TitreApplication, 0, 0, largeur, hauteur, drapeaux);
+    intro.Fenetre = fenetre;
+    if (fenetre == nullptr) return false;
+    if (!(intro.Mode == TModeIntro::EcranDeVeille)) {
+        // Nothing else is ever drawn on a full-screen run: black once, and on every exposure,
+        // through the window system's own framebuffer (no GL context, no recreated window).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Surface* s = SDL_GetWindowSurface(fenetre)) {
+            SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+            SDL_UpdateWindowSurface(fenetre);
+        }
+    }
+    SDL_RaiseWindow(fenetre);
+    return true;
+}
+
+bool DemarrePilote(const std::string& pilote) {
+    if (pilote.empty() || pilote == SDL_GetCurrentVideoDriver()) return true;
+    SDL_VideoQuit();
+    return SDL_VideoInit(pilote.c_str()) == 0;
+}
+
+void ChargeLogo(TIntro& intro) {
+    const std::string fichier = intro.Chemin.Images + "Logo.bmp";
+    std::error_code ec;
+    if (!std::filesystem::exists(fichier, ec)) return;
+    SDL_Surface* bmp = SDL_LoadBMP(fichier.c_str());
+    if (bmp == nullptr) return;
+    intro.Logo = SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(bmp);
+}
+
+// The preview: the logo inside the host window until that window goes away.
+void Apercu(TIntro& intro) {
+    intro.Terminer = true;  // however it goes, the run ends with the preview
+    std::uint64_t hote = 0;
+    if (intro.Arguments.size() < 2 || !LitNumeroFenetre(intro.Arguments[1], hote) || hote == 0) return;
+    if (!FenetreUtilisable(hote)) return;
+    TLogo logo;
+    auto* bmp = static_cast<SDL_Surface*>(intro.Logo);
+    if (bmp != nullptr && bmp->pitch == bmp->w * 4) {
+        logo.Largeur = bmp->w;
+        logo.Hauteur = bmp->h;
+        logo.Pixels = static_cast<std::uint32_t*>(bmp->pixels);
+    }
+    LanceApercu(hote, logo);
+}
+
+
+namespace {
+
+// Handles one window event.
+// Under a host, keys, buttons and focus belong to the host: none of them reaches the match.
+bool EvenementDeLHote(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return true;
+        case SDL_WINDOWEVENT:
+            return e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+        default:
+            return false;
+    }
+}
+
+void TraiteEvenement(TIntro& intro, const SDL_Event& e) {
+    if (intro.Hote.Actif && EvenementDeLHote(e)) return;
+    switch (e.type) {
+        case SDL_QUIT:
+            // The window system closes us (window closed, SIGTERM): every wait ends, then the run.
+            intro.Moteur.DemandeArret = true;
+            intro.ArretParEchap = true;
+            intro.Terminer = true;
+            break;
+        case SDL_KEYDOWN:
+            FormKeyDown(intro, e.key.keysym.sym);
+            // Escape has no text event: its character goes to the drawing surface once it shows the match.
+            if (e.key.keysym.sym == SDLK_ESCAPE) {
+                if (intro.DXTimer1.Actif)
+                    DXDrawKeyPress(intro, 27);
+                else
+                    FormKeyPress(intro, 27);
+            }
+            break;
+        case SDL_TEXTINPUT:
+            for (const char* p = e.text.text; *p != '\0'; ++p) FormKeyPress(intro, *p);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            Trace("souris enfoncee");
+            SourisEnfoncee(intro);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            Trace("souris relachee");
+            SourisRelachee(intro);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                intro.Active = true;
+                FormActivate(intro);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                intro.Active = false;
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED && intro.Mode == TModeIntro::PleinEcran &&
+                       intro.Fenetre != nullptr) {
+                SDL_UpdateWindowSurface(static_cast<SDL_Window*>(intro.Fenetre));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void TraiteMessagesEnAttente(TIntro& intro) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) TraiteEvenement(intro, e);
+}
+
+void AttendMessage(TIntro& intro, std::uint32_t ms) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) {
+        TraiteEvenement(intro, e);
+        TraiteMessagesEnAttente(intro);
+    }
+}

@@ -1,0 +1,268 @@
+// The main window's platform on Windows: the window and its messages, the
+// message pump with PeekMessage, GetTickCount, message boxes, the logo as a
+// system bitmap, the preview as a child of the host window, the display modes.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/Fenetres.h"
+#include "app/Intro.h"
+#include "app/Plateforme.h"
+#include "app/win32/SystemeWin32.h"
+#include "presentation/platform/Surface.h"
+
+namespace {
+
+constexpr const wchar_t* ClasseFenetre = L"GazonneIntro";
+
+TIntro* IntroCourante = nullptr;  // the one main window's owner
+bool ActivationEnAttente = false;  // the window became active: FormActivate runs from the pump
+bool CurseurCache = false;
+
+HWND Fenetre(const TIntro& intro) { return static_cast<HWND>(intro.Fenetre); }
+
+void TermineParLeSysteme(TIntro& intro) {
+    // The window system closes us: every wait ends, then the run.
+    intro.Moteur.DemandeArret = true;
+    intro.ArretParEchap = true;
+    intro.Terminer = true;
+}
+
+LRESULT CALLBACK ProcedureFenetre(HWND f, UINT message, WPARAM w, LPARAM l) {
+    TIntro* intro = IntroCourante;
+    if (intro == nullptr || intro->Fenetre != f) return DefWindowProcW(f, message, w, l);
+    switch (message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (w != VK_ESCAPE) FormKeyDown(*intro, static_cast<std::int32_t>(w));
+            if (w == VK_F10) return 0;  // F10 would open the (absent) menu
+            break;
+        case WM_CHAR:
+            if (w == 27) {
+                // Escape goes to the drawing surface once it shows the match.
+                FormKeyDown(*intro, VK_ESCAPE);
+                if (intro->DXTimer1.Actif)
+                    DXDrawKeyPress(*intro, 27);
+                else
+                    FormKeyPress(*intro, 27);
+            } else if (w < 128) {
+                FormKeyPress(*intro, static_cast<char>(w));
+            }
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            Trace("souris enfoncee");
+            SourisEnfoncee(*intro);
+            return 0;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            Trace("souris relachee");
+            SourisRelachee(*intro);
+            return 0;
+        case WM_ACTIVATEAPP:
+            intro->Active = w != FALSE;
+            if (intro->Active) ActivationEnAttente = true;
+            break;
+        case WM_SETCURSOR:
+            if (CurseurCache) {
+                SetCursor(nullptr);
+                return TRUE;
+            }
+            break;
+        case WM_SYSCOMMAND:
+            if ((w & 0xFFF0) == SC_SCREENSAVE || (w & 0xFFF0) == SC_MONITORPOWER) return 0;
+            break;
+        case WM_ERASEBKGND:
+            if (intro->DXTimer1.Actif) return 1;  // the surface paints everything
+            break;
+        case WM_CLOSE:
+            TermineParLeSysteme(*intro);
+            return 0;
+        case WM_DESTROY:
+            if (intro->Fenetre == f) TermineParLeSysteme(*intro);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(f, message, w, l);
+}
+
+bool EnregistreClasses() {
+    static bool fait = false;
+    if (fait) return true;
+    WNDCLASSEXW c{};
+    c.cbSize = sizeof c;
+    c.style = CS_OWNDC;
+    c.lpfnWndProc = ProcedureFenetre;
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    c.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    c.lpszClassName = ClasseFenetre;
+    if (RegisterClassExW(&c) == 0) return false;
+    fait = true;
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t TicksSysteme() { return CompteTicksSysteme(); }
+
+std::uint32_t GraineDuJour() {
+    return static_cast<std::uint32_t>(std::time(nullptr)) ^ (static_cast<std::uint32_t>(GetCurrentProcessId()) << 16) ^
+           GetTickCount();
+}
+
+void DortSansMessages(std::uint32_t ms) { Sleep(ms); }
+
+bool DemarrePlateforme(bool, std::string& erreur) {
+    if (EnregistreClasses()) return true;
+    erreur = ErreurPlateforme();
+    return false;
+}
+
+void ArretePlateforme() {}
+
+std::string ErreurPlateforme() {
+    const DWORD code = GetLastError();
+    wchar_t* texte = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   code, 0, reinterpret_cast<wchar_t*>(&texte), 0, nullptr);
+    std::string resultat = texte != nullptr ? Utf8DepuisLarge(texte) : "erreur " + std::to_string(code);
+    if (texte != nullptr) LocalFree(texte);
+    while (!resultat.empty() && (resultat.back() == '\n' || resultat.back() == '\r')) resultat.pop_back();
+    return resultat;
+}
+
+void BoiteMessage(const std::string& texte) { MessageSysteme(TitreApplication, texte); }
+
+void TraiteMessagesEnAttente(TIntro& intro) {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) {
+            TermineParLeSysteme(intro);
+            continue;
+        }
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    if (ActivationEnAttente && !intro.Terminer) {
+        ActivationEnAttente = false;
+        FormActivate(intro);
+    }
+}
+
+void AttendMessage(TIntro& intro, std::uint32_t ms) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    TraiteMessagesEnAttente(intro);
+}
+
+bool DemarrePilote(const std::string&) { return true; }  // one driver: the system's
+
+bool CreeFenetre(TIntro& intro) {
+    if (!EnregistreClasses()) return false;
+    IntroCourante = &intro;
+    const int largeur = GetSystemMetrics(SM_CXSCREEN), hauteur = GetSystemMetrics(SM_CYSCREEN);
+    // The window procedure knows the window by intro.Fenetre: set before it is shown.
+    HWND f = CreateWindowExW(WS_EX_TOPMOST, ClasseFenetre, LargeDepuisUtf8(TitreApplication).c_str(), WS_POPUP, 0, 0,
+                             largeur, hauteur, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    intro.Fenetre = f;
+    if (f == nullptr) return false;
+    ShowWindow(f, SW_SHOW);
+    UpdateWindow(f);
+    return true;
+}
+
+void PrendFocus(TIntro& intro) {
+    SetForegroundWindow(Fenetre(intro));
+    SetActiveWindow(Fenetre(intro));
+    SetFocus(Fenetre(intro));
+    if (GetForegroundWindow() == Fenetre(intro) && !intro.Active) {
+        intro.Active = true;
+        ActivationEnAttente = true;
+    }
+}
+
+void DetruitFenetre(TIntro& intro) {
+    HWND f = Fenetre(intro);
+    intro.Fenetre = nullptr;
+    if (f != nullptr) DestroyWindow(f);
+    if (IntroCourante == &intro) IntroCourante = nullptr;
+}
+
+void CacheCurseur(TIntro&) {
+    CurseurCache = true;
+    SetCursor(nullptr);
+}
+
+void ChargeLogo(TIntro& intro) {
+    const std::wstring fichier = LargeDepuisUtf8(intro.Chemin.Images + "Logo.bmp");
+    intro.Logo = LoadImageW(nullptr, fichier.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+}
+
+void LibereLogo(TIntro& intro) {
+    if (intro.Logo != nullptr) DeleteObject(static_cast<HBITMAP>(intro.Logo));
+    intro.Logo = nullptr;
+}
+
+void Apercu(TIntro& intro) {
+    intro.Terminer = true;  // however it goes, the run ends with the preview
+    if (intro.Arguments.size() < 2) return;
+    const std::string& texte = intro.Arguments[1];
+    char* fin = nullptr;
+    const std::uint64_t numero = std::strtoull(texte.c_str(), &fin, 10);
+    if (texte.empty() || *fin != '\0' || numero == 0) return;
+    HWND hote = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(numero));
+    if (!IsWindow(hote)) return;
+    // A child of the host covering its client area, drawn through OpenGL: black, the logo at (0, 0).
+    TSurface surface;
+    surface.Options.FenetreEtrangere = reinterpret_cast<std::uintptr_t>(hote);
+    surface.Options.AttenteVBL = false;
+    std::string erreur;
+    if (!InitialiseSurface(surface, &erreur)) {
+        std::fprintf(stderr, "Gazonne : aperçu impossible : %s\n", erreur.c_str());
+        return;
+    }
+    TTexture logo;
+    ChargeTextureBmp(intro.Chemin.Images + "Logo.bmp", logo);
+    HWND enfant = static_cast<HWND>(surface.Fenetre);
+    while (IsWindow(hote) && IsWindow(enfant)) {
+        // The host may be resized: the child follows it.
+        RECT r;
+        GetClientRect(hote, &r);
+        SetWindowPos(enfant, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        RemplirFond(surface, TCouleur{0, 0, 0});
+        EtapeRendu(surface);
+        DessineImage(surface, logo, 0, 0);
+        Flip(surface);
+        Sleep(200);
+    }
+    if (!IsWindow(enfant)) surface.Fenetre = nullptr;  // gone with its host
+    FinaliseSurface(surface);
+}
+
+bool ModeAffichageDisponible(int largeur, int hauteur) {
+    for (const TModeAffichage& m : ListeModes())
+        if (m.Largeur >= largeur && m.Hauteur >= hauteur) return true;
+    return false;
+}
+
+int PixelsParPouce() {
+    HDC dc = GetDC(nullptr);
+    const int ppp = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+    if (dc != nullptr) ReleaseDC(nullptr, dc);
+    return ppp > 0 ? ppp : 96;
+}
+
+bool AutreInstance(const std::string& titre) { return AutreFenetreAvecTitre(titre); }

@@ -1,0 +1,23 @@
+#pragma once
+// Between the shared renderer (Rendu.cpp) and the platform's surface
+// (SurfaceSdl.cpp, win32/SurfaceWin32.cpp). Not for other callers.
+#include <string>
+
+#include "presentation/platform/Surface.h"
+
+// The renderer's programs and buffers on the current context; false with the reason.
+bool CreeRendu(TSurface& surface, std::string* erreur);
+// Gives back the renderer's and the scene's GL objects (the context is current).
+void DetruitRendu(TSurface& surface);
+// Forgets the renderer without touching GL (no context left).
+void OublieRendu(TSurface& surface);
+
+// The platform's part.
+// The drawable size into surface.Largeur and surface.Hauteur.
+void ActualiseTaille(TSurface& surface);
+// Makes the surface's context current.
+void RendCourant(TSurface& surface);
+// Shows the back buffer.
+void EchangeTampons(TSurface& surface);
+// A string in white on transparent (RGBA, top row first); false when nothing can be drawn.
+bool RasteriseTexte(const TPolice& police, const std::string& texte, TImageRVBA& image);

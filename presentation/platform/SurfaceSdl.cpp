@@ -1,0 +1,204 @@
+// The drawing surface on Linux: SDL window, OpenGL 3.3 core context through
+// libepoxy, text rasterised with SDL_ttf, PNG files with libpng. The renderer
+// itself is Rendu.cpp.
+#include "presentation/platform/Surface.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include "presentation/platform/GL.h"
+#include <png.h>
+
+#include <cstring>
+
+#include "presentation/platform/Polices.h"
+#include "presentation/platform/Rendu.h"
+
+namespace {
+
+SDL_Window* FenetreSdl(const TSurface& s) { return static_cast<SDL_Window*>(s.Fenetre); }
+
+std::string DescriptionPilote(const std::string& nom) {
+    if (nom == "x11") return "X Window System";
+    if (nom == "wayland") return "Wayland";
+    if (nom == "KMSDRM") return "Linux KMS/DRM (console)";
+    if (nom == "offscreen") return "Offscreen (no window)";
+    if (nom == "dummy") return "Dummy (no picture)";
+    if (nom == "evdev") return "Linux evdev";
+    if (nom == "windows") return "Windows";
+    return nom;
+}
+
+}  // namespace
+
+void ActualiseTaille(TSurface& s) {
+    if (s.Fenetre != nullptr) SDL_GL_GetDrawableSize(FenetreSdl(s), &s.Largeur, &s.Hauteur);
+}
+
+void RendCourant(TSurface& s) { SDL_GL_MakeCurrent(FenetreSdl(s), static_cast<SDL_GLContext>(s.ContexteGL)); }
+
+void EchangeTampons(TSurface& s) { SDL_GL_SwapWindow(FenetreSdl(s)); }
+
+bool RasteriseTexte(const TPolice& police, const std::string& texte, TImageRVBA& image) {
+    TTF_Font* f = OuvrePolice(police);
+    if (f == nullptr) return false;
+    SDL_Surface* brute = TTF_RenderUTF8_Blended(f, texte.c_str(), SDL_Color{255, 255, 255, 255});
+    if (brute == nullptr) return false;
+    SDL_Surface* rvba = SDL_ConvertSurfaceFormat(brute, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(brute);
+    if (rvba == nullptr) return false;
+    image.Largeur = rvba->w;
+    image.Hauteur = rvba->h;
+    image.Pixels.resize(static_cast<std::size_t>(rvba->w) * static_cast<std::size_t>(rvba->h) * 4);
+    SDL_LockSurface(rvba);
+    for (int y = 0; y < rvba->h; ++y)
+        std::memcpy(image.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rvba->w) * 4,
+                    static_cast<const std::uint8_t*>(rvba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rvba->pitch),
+                    static_cast<std::size_t>(rvba->w) * 4);
+    SDL_UnlockSurface(rvba);
+    SDL_FreeSurface(rvba);
+    return true;
+}
+
+// ---------------------------------------------------------------- public
+
+std::vector<TPiloteAffichage> ListePilotes() {
+    std::vector<TPiloteAffichage> liste;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* nom = SDL_GetVideoDriver(i);
+        if (nom != nullptr) liste.push_back({DescriptionPilote(nom), nom});
+    }
+    return liste;
+}
+
+std::vector<TModeAffichage> ListeModes(int ecran) {
+    std::vector<TModeAffichage> modes;
+    bool initialise = SDL_WasInit(SDL_INIT_VIDEO) == 0;
+    if (initialise && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return modes;
+    int n = SDL_GetNumDisplayModes(ecran);
+    for (int i = 0; i < n; ++i) {
+        SDL_DisplayMode m{};
+        if (SDL_GetDisplayMode(ecran, i, &m) == 0)
+            modes.push_back({m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format))});
+    }
+    if (initialise) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return modes;
+}
+
+bool InitialiseSurface(TSurface& s, std::string* erreur) {
+    auto echec = [&](const std::string& message) {
+        if (erreur != nullptr) *erreur = message;
+        FinaliseSurface(s);
+        return false;
+    };
+    if (s.Initialisee) return true;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        if (!s.Options.Pilote.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, s.Options.Pilote.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return echec(std::string("video: ") + SDL_GetError());
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    if (s.Options.FenetreExistante != nullptr) {
+        s.Fenetre = s.Options.FenetreExistante;
+        s.FenetreAnous = false;
+    } else if (s.Options.FenetreEtrangere != 0) {
+        SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+        s.Fenetre = SDL_CreateWindowFrom(reinterpret_cast<const void*>(s.Options.FenetreEtrangere));
+        s.FenetreAnous = s.Fenetre != nullptr;
+    } else {
+        Uint32 drapeaux = SDL_WINDOW_OPENGL | (s.Options.Visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+        if (s.Options.PleinEcran) drapeaux |= SDL_WINDOW_FULLSCREEN;
+        s.Fenetre = SDL_CreateWindow(s.Options.Titre.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     s.Options.Largeur, s.Options.Hauteur, drapeaux);
+        s.FenetreAnous = s.Fenetre != nullptr;
+        if (s.Fenetre != nullptr && s.Options.PleinEcran) {
+            SDL_DisplayMode voulu{SDL_PIXELFORMAT_UNKNOWN, s.Options.Largeur, s.Options.Hauteur, 0, nullptr};
+            SDL_DisplayMode proche{};
+            int ecran = SDL_GetWindowDisplayIndex(FenetreSdl(s));
+            if (SDL_GetClosestDisplayMode(ecran < 0 ? 0 : ecran, &voulu, &proche) == nullptr ||
+                SDL_SetWindowDisplayMode(FenetreSdl(s), &proche) != 0)
+                return echec("display mode " + std::to_string(s.Options.Largeur) + "x" +
+                             std::to_string(s.Options.Hauteur) + " unusable: " + SDL_GetError());
+        }
+    }
+    if (s.Fenetre == nullptr) return echec(std::string("window: ") + SDL_GetError());
+    s.ContexteGL = SDL_GL_CreateContext(FenetreSdl(s));
+    if (s.ContexteGL == nullptr) return echec(std::string("OpenGL 3.3: ") + SDL_GetError());
+    RendCourant(s);
+    ActualiseTaille(s);
+    DefinitSyncVerticale(s, s.Options.AttenteVBL);
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) return echec(std::string("fonts: ") + TTF_GetError());
+    std::string message;
+    if (!CreeRendu(s, &message)) return echec(message);
+    s.Initialisee = true;
+    if (s.SurInitialisation != nullptr) s.SurInitialisation(s.Contexte, s);
+    return true;
+}
+
+void FinaliseSurface(TSurface& s) {
+    if (s.Initialisee && s.SurFinalisation != nullptr) s.SurFinalisation(s.Contexte, s);
+    s.Initialisee = false;
+    if (s.ContexteGL != nullptr) {
+        RendCourant(s);
+        DetruitRendu(s);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(s.ContexteGL));
+        s.ContexteGL = nullptr;
+    } else {
+        OublieRendu(s);
+    }
+    s.Scene.Vide();
+    VideCanevas(s.FondEcran);
+    if (s.Fenetre != nullptr && s.FenetreAnous) SDL_DestroyWindow(FenetreSdl(s));
+    s.Fenetre = nullptr;
+    s.FenetreAnous = false;
+}
+
+bool DefinitSyncVerticale(TSurface& s, bool active) {
+    s.Options.AttenteVBL = active;
+    // A driver without vertical sync (Xvfb) refuses: that is "off", not an error.
+    s.SyncVerticale = SDL_GL_SetSwapInterval(active ? 1 : 0) == 0 && active;
+    return s.SyncVerticale;
+}
+
+
+bool EcritPng(const std::string& chemin, const TImageRVBA& image, std::string* erreur) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.Largeur);
+    png.height = static_cast<png_uint_32>(image.Hauteur);
+    png.format = PNG_FORMAT_RGBA;
+    if (image.Largeur <= 0 || image.Hauteur <= 0 ||
+        image.Pixels.size() != static_cast<std::size_t>(image.Largeur) * static_cast<std::size_t>(image.Hauteur) * 4) {
+        if (erreur != nullptr) *erreur = "empty picture";
+        return false;
+    }
+    if (!png_image_write_to_file(&png, chemin.c_str(), 0, image.Pixels.data(), 0, nullptr)) {
+        if (erreur != nullptr) *erreur = chemin + ": " + png.message;
+        return false;
+    }
+    return true;
+}
+
+bool LitPng(const std::string& chemin, TImageRVBA& image, std::string* erreur) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, chemin.c_str())) {
+        if (erreur != nullptr) *erreur = chemin + ": " + png.message;
+        return false;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    image.Largeur = static_cast<int>(png.width);
+    image.Hauteur = static_cast<int>(png.height);
+    image.Pixels.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.Pixels.data(), 0, nullptr)) {
+        if (erreur != nullptr) *erreur = chemin + ": " + png.message;
+        png_image_free(&png);
+        return false;
+    }
+    return true;
+}
+
