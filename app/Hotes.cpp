@@ -174,6 +174,9 @@ TChemin CheminsHote() {
 }
 
 std::string DossierFichiers(const TChemin& chemin) {
+#ifdef _WIN32
+    return chemin.Racine;  // the Windows program keeps its files in its data folder
+#else
     // The folder can be written when a file can be made there.
     const std::string essai = chemin.Racine + ".gazonne-essai";
     if (std::ofstream(essai).good()) {
@@ -184,6 +187,7 @@ std::string DossierFichiers(const TChemin& chemin) {
     std::error_code ec;
     std::filesystem::create_directories(DossierSysteme(), ec);
     return DossierSysteme();
+#endif
 }
 
 void InstalleSignauxHote() {
