@@ -16,7 +16,8 @@ export LSAN_OPTIONS="suppressions=$top/tests/lsan-libraries.supp:print_suppressi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGAZONNE_SANITIZE=ON -DGAZONNE_PRESENTATION=ON -DGAZONNE_TESTS=ON -DGAZONNE_BENCH=OFF
 cmake --build build-asan -j"$jobs"
-ctest --test-dir build-asan -j"$jobs" --output-on-failure --timeout 1800
+# Tests labelled nosan drive whole programs under a host and are left to the optimised run.
+ctest --test-dir build-asan -j"$jobs" --output-on-failure --timeout 1800 -LE nosan
 bash scripts/fuzz-x.sh 60
 
 # The Windows build under Wine: same matches as on Linux, the Win32 services (skipped if Wine cannot run).
