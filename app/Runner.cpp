@@ -112,13 +112,12 @@ struct TBilan {
 
 // Plays the series over several threads and prints a table per pairing.
 int JoueSerie(const TOptionsRunner& o) {
+    // Without --team1/--team2 (both or neither, checked) the pairing is drawn per match.
     std::vector<std::pair<int, int>> paires;
-    for (int a = 0; a < 4; ++a)
+    if (o.Equipe1 < 0) paires.push_back({-1, -1});
+    for (int a = 0; a < 4 && o.Equipe1 >= 0; ++a)
         for (int b = 0; b < 4; ++b)
-            if ((o.Equipe1 == 4 || o.Equipe1 == a || (o.Equipe1 < 0 && a == 0)) &&
-                (o.Equipe2 == 4 || o.Equipe2 == b || (o.Equipe2 < 0 && b == 0)))
-                paires.push_back({a, b});
-    if (o.Equipe1 < 0 && o.Equipe2 < 0) paires = {{-1, -1}};
+            if ((o.Equipe1 == 4 || o.Equipe1 == a) && (o.Equipe2 == 4 || o.Equipe2 == b)) paires.push_back({a, b});
     const long long total = static_cast<long long>(paires.size()) * o.Matchs;
     std::vector<TResultatMatch> resultats(static_cast<std::size_t>(total));
     std::atomic<long long> suivant{0}, finis{0};
