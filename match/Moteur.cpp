@@ -63,9 +63,17 @@ void EvenementsHasard(TMoteur& mo, const TSortieMoteur* sortie) {
 }
 
 void AjouteEquipe(std::string& texte, int t, const TEquipe& e) {
-    texte += "E" + std::to_string(t) + ":";
-    for (const TJoueur& j : e)
-        texte += std::to_string(j.X) + ";" + std::to_string(j.Y) + ";" + std::to_string(j.Direction) + "|";
+    texte += 'E';
+    texte += std::to_string(t);
+    texte += ':';
+    for (const TJoueur& j : e) {
+        texte += std::to_string(j.X);
+        texte += ';';
+        texte += std::to_string(j.Y);
+        texte += ';';
+        texte += std::to_string(j.Direction);
+        texte += '|';
+    }
     texte += "\r\n";
 }
 

@@ -450,20 +450,60 @@ std::int32_t DistanceAuSegmentPrepare(const TContexte& c, int j, TSegmentOrvin& 
     return Arrondi(LibDistance(pied.X, pied.Y, o.X, o.Y));
 }
 
-// True when opponent j's distance to the segment is known, without computing
-// it, to round to at least a limit: he stands at least quarts/4 from the
-// segment's whole line, or the foot of his perpendicular falls a quarter or more
-// beyond an end (the distance is then Loin). Both exactly, on whole coordinates;
-// the foot computed above lies within a millionth of the exact one, far inside
-// these quarters.
-bool HorsDePortee(const TContexte& c, int j, const TSegmentOrvin& s, std::int64_t quarts) {
+// Where opponent j stands against the segment, on whole numbers (exact): with
+// u = q - p, Produit is |u| times his signed distance to the whole line, AvantP
+// |u| times the way along from p to his foot, ApresQ |u| times the way back from q.
+struct TMesure {
+    std::int64_t Produit, AvantP, ApresQ;
+};
+
+TMesure Mesure(const TContexte& c, int j, const TSegmentOrvin& s) {
     const TJoueur& o = c.O[j];
     const std::int64_t ux = s.Q.X - s.P.X, uy = s.Q.Y - s.P.Y;
-    const std::int64_t produit = ux * (o.Y - s.P.Y) - uy * (o.X - s.P.X);
-    if (16 * produit * produit >= quarts * quarts * s.Longueur2) return true;
-    const std::int64_t avantP = ux * (o.X - s.P.X) + uy * (o.Y - s.P.Y);  // |u| times the way along from p
-    const std::int64_t apresQ = s.Longueur2 - avantP;                    // |u| times the way back from q
-    return (avantP < 0 && 16 * avantP * avantP >= s.Longueur2) || (apresQ < 0 && 16 * apresQ * apresQ >= s.Longueur2);
+    const std::int64_t avantP = ux * (o.X - s.P.X) + uy * (o.Y - s.P.Y);
+    return {ux * (o.Y - s.P.Y) - uy * (o.X - s.P.X), avantP, s.Longueur2 - avantP};
+}
+
+// He stands at least quarts/4 from the segment's whole line.
+bool LoinDeLaLigne(const TSegmentOrvin& s, const TMesure& m, std::int64_t quarts) {
+    return 16 * m.Produit * m.Produit >= quarts * quarts * s.Longueur2;
+}
+
+// The foot of his perpendicular falls a quarter or more beyond an end: the
+// distance is Loin. The foot computed above lies within a millionth of the
+// exact one, far inside these quarters.
+bool PiedDehors(const TSegmentOrvin& s, const TMesure& m) {
+    return (m.AvantP < 0 && 16 * m.AvantP * m.AvantP >= s.Longueur2) ||
+           (m.ApresQ < 0 && 16 * m.ApresQ * m.ApresQ >= s.Longueur2);
+}
+
+// The foot falls a quarter or more inside both ends: it lies on the segment.
+bool PiedDedans(const TSegmentOrvin& s, const TMesure& m) {
+    return m.AvantP > 0 && 16 * m.AvantP * m.AvantP >= s.Longueur2 && m.ApresQ > 0 &&
+           16 * m.ApresQ * m.ApresQ >= s.Longueur2;
+}
+
+// The distance to the line |Produit| / |u| rounded, when it lies at least 1/64
+// from a half (the computed distance is within a millionth of it, so it rounds
+// the same way); false when it is left to the computation.
+bool DistanceArrondie(const TSegmentOrvin& s, const TMesure& m, std::int32_t& distance) {
+    const std::int64_t a = m.Produit < 0 ? -m.Produit : m.Produit;
+    const auto k = static_cast<std::int64_t>(static_cast<double>(a) / std::sqrt(static_cast<double>(s.Longueur2)) + 0.5);
+    const std::int64_t haut = 64 * k + 31, bas = 64 * k - 31;  // 64 times k + 1/2 - 1/64 and k - 1/2 + 1/64
+    const std::int64_t a2 = 4096 * a * a;                        // 64 times the distance, squared, times |u|^2
+    if (a2 > haut * haut * s.Longueur2) return false;
+    if (bas > 0 && a2 < bas * bas * s.Longueur2) return false;
+    distance = static_cast<std::int32_t>(k);
+    return true;
+}
+
+// Opponent j's distance to the segment (p != q), as DistanceAuSegmentPrepare
+// gives it, from whole numbers where they settle it.
+std::int32_t DistanceJugee(const TContexte& c, int j, TSegmentOrvin& s, const TMesure& m) {
+    if (PiedDehors(s, m)) return Loin;
+    std::int32_t d;
+    if (PiedDedans(s, m) && DistanceArrondie(s, m, d)) return d;
+    return DistanceAuSegmentPrepare(c, j, s);
 }
 
 }  // namespace
@@ -471,7 +511,7 @@ bool HorsDePortee(const TContexte& c, int j, const TSegmentOrvin& s, std::int64_
 std::int32_t DistanceAuSegment(const TContexte& c, int j, TZone p, TZone q) {
     if (p == q) return Loin;
     TSegmentOrvin s(p, q);
-    return DistanceAuSegmentPrepare(c, j, s);
+    return DistanceJugee(c, j, s, Mesure(c, j, s));
 }
 
 // The smallest distance; an opponent known to round to at least the smallest
@@ -481,8 +521,9 @@ std::int32_t EcartLigne(const TContexte& c, TZone p, TZone q) {
     if (p == q) return e;
     TSegmentOrvin s(p, q);
     for (int j = 1; j <= 6 && e > 0; ++j) {
-        if (HorsDePortee(c, j, s, 4 * std::int64_t{e} - 1)) continue;
-        e = LibMin(e, DistanceAuSegmentPrepare(c, j, s));
+        const TMesure m = Mesure(c, j, s);
+        if (LoinDeLaLigne(s, m, 4 * std::int64_t{e} - 1) || PiedDehors(s, m)) continue;
+        e = LibMin(e, DistanceJugee(c, j, s, m));
     }
     return e;
 }
@@ -495,8 +536,9 @@ bool PasseLibre(const TContexte& c, TZone p, TZone q) {
     if (p == q) return true;
     TSegmentOrvin s(p, q);
     for (int j = 1; j <= 6; ++j) {
-        if (HorsDePortee(c, j, s, 4 * std::int64_t{seuil} + 3)) continue;
-        if (!(seuil < DistanceAuSegmentPrepare(c, j, s))) return false;
+        const TMesure m = Mesure(c, j, s);
+        if (LoinDeLaLigne(s, m, 4 * std::int64_t{seuil} + 3) || PiedDehors(s, m)) continue;
+        if (!(seuil < DistanceJugee(c, j, s, m))) return false;
     }
     return true;
 }
