@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "lib/Arrondi.h"
 #include "lib/Erreur.h"
 #include "lib/Trigo.h"
 
@@ -57,6 +58,73 @@ double LibEcartAngle(double x1, double y1, double cx, double cy, double x2, doub
     double a = LibAngle(x1, y1, cx, cy) - LibAngle(x2, y2, cx, cy);
     LibNormaliseAngle(a);
     return a;
+}
+
+namespace {
+
+// The directions of the half degrees (k + 1/2) * LibFacteurDegre, k = -1 .. 360,
+// on the unit circle, at index k + 1.
+struct TDemiDegres {
+    double Cos[362];
+    double Sin[362];
+    TDemiDegres() {
+        for (int k = -1; k <= 360; ++k) {
+            const double b = (k + 0.5) * LibFacteurDegre;
+            Cos[k + 1] = TrigoCos(b);
+            Sin[k + 1] = TrigoSin(b);
+        }
+    }
+};
+
+// LibAngleArrondi the long way.
+std::int32_t AngleArrondiCalcule(double x, double y, double cx, double cy) {
+    double a = LibAngle(x, y, cx, cy);
+    LibNormaliseAngle(a);
+    return Arrondi(a);
+}
+
+}  // namespace
+
+// The heading's degree K is guessed from a rough arc tangent, corrected by a
+// step, then proved: the direction (dx, dy) lies on the inner side of both half
+// degrees around K by more than a billionth of a radian (a sine times the
+// length; the arc routines are far more exact than that). LibAngle's degrees
+// are radians over LibFacteurDegre, so the half degrees are taken in the same
+// unit. Left to the arc functions: the point on or very near the centre, or a
+// component so small, or so small against the other, that LibAngle's
+// thresholds may treat it as 0.
+std::int32_t LibAngleArrondi(double x, double y, double cx, double cy) {
+    static const TDemiDegres demi;
+    constexpr double Marge = 1e-9;
+    const double dx = x - cx, dy = y - cy;
+    const double d = LibDistance(x, y, cx, cy);
+    const double ax = std::fabs(dx), ay = std::fabs(dy);
+    auto minuscule = [&](double c) { return c != 0 && (c < 1e-6 || c < 1e-6 * d); };
+    if (!(d >= 1e-6 && d <= 1e7) || minuscule(ax) || minuscule(ay)) return AngleArrondiCalcule(x, y, cx, cy);
+    // Rough degrees (within half a degree) in the quadrant, then around the circle.
+    const bool plat = ax >= ay;
+    const double t = plat ? ay / ax : ax / ay;
+    const double octant = t * (45 + 16.26 * (1 - t));
+    const double q = plat ? octant : 90 - octant;
+    double a;
+    if (dy >= 0)
+        a = dx >= 0 ? q : 180 - q;
+    else
+        a = dx >= 0 ? 360 - q : 180 + q;
+    int k = static_cast<int>(a + 0.5);
+    // (dx, dy) must turn counter-clockwise from the half degree below k and clockwise from the one above.
+    for (int pas = 0; pas < 2; ++pas) {
+        const double apresBas = demi.Cos[k] * dy - demi.Sin[k] * dx;
+        const double avantHaut = demi.Sin[k + 1] * dx - demi.Cos[k + 1] * dy;
+        if (apresBas > Marge * d && avantHaut > Marge * d) return k;
+        if (apresBas < -Marge * d && k > 0)
+            --k;
+        else if (avantHaut < -Marge * d && k < 360)
+            ++k;
+        else
+            break;
+    }
+    return AngleArrondiCalcule(x, y, cx, cy);
 }
 
 double LibDistanceDroite(double a, double b, double c, double px, double py) {

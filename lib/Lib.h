@@ -70,6 +70,10 @@ double LibArcSinus(double v);     // radians
 double LibArcCosinus(double v);   // radians
 double LibAngle(double x, double y, double cx, double cy);
 double LibEcartAngle(double x1, double y1, double cx, double cy, double x2, double y2);
+// LibAngle(x, y, cx, cy) brought into [0, 360) and rounded to whole degrees (as
+// Arrondi does), found without the arc functions when the heading is clearly
+// inside one degree: the same number.
+std::int32_t LibAngleArrondi(double x, double y, double cx, double cy);
 
 inline double LibDistance(double x1, double y1, double x2, double y2) {
     return std::sqrt((y1 - y2) * (y1 - y2) + (x1 - x2) * (x1 - x2));

@@ -48,11 +48,7 @@ void CalculDeplacements(TMatch& m) {
 // The angle from (x, y) to the target, measured from the point (x + 1, y): that
 // point's own angle is exactly 0 for whole coordinates (a distance of 1, an arc
 // cosine of 1), so LibEcartAngle's difference is the target's angle itself.
-std::int32_t AngleVers(int x, int y, int tx, int ty) {
-    double a = LibAngle(tx, ty, x, y);
-    LibNormaliseAngle(a);
-    return Arrondi(a);
-}
+std::int32_t AngleVers(int x, int y, int tx, int ty) { return LibAngleArrondi(tx, ty, x, y); }
 
 TForcePourDistance ForcePourDistance(const TMatch& m, int distance) {
     for (int k = 1; k <= NombreForces; ++k)

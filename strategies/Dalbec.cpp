@@ -33,8 +33,26 @@ int PremierAuBallon(const TMatch& m, const TEquipe& e) {
 
 std::int32_t Placement(const char* table, int n) { return StrMotNEntier(table, ',', n); }
 
+namespace {
+
+// The field players' place tables, read once: every decision looks them up.
+struct TTablesPlaces {
+    static constexpr int Nombre = 5;
+    const char* Tables[Nombre] = {PlaceAttaqueX, PlaceAttaqueY, PlaceLargeY, PlaceDefenseX, PlaceDefenseY};
+    std::int32_t Valeurs[Nombre][5];
+    TTablesPlaces() {
+        for (int t = 0; t < Nombre; ++t)
+            for (int k = 1; k <= 5; ++k) Valeurs[t][k - 1] = StrMotNEntier(Tables[t], ',', k);
+    }
+};
+
+}  // namespace
+
 std::int32_t Place(const char* table, int n) {
     assert(n >= 2 && n <= 6);
+    static const TTablesPlaces lues;
+    for (int t = 0; t < TTablesPlaces::Nombre; ++t)
+        if (table == lues.Tables[t]) return lues.Valeurs[t][n - 2];
     return StrMotNEntier(table, ',', n - 1);
 }
 

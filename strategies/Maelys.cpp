@@ -119,7 +119,7 @@ void CalculeActions(TMatch& m, TEquipe& t, const TEquipe& o) {
 
 }  // namespace
 
-int Cap(double px, double py, double qx, double qy) { return Arrondi(LibEcartAngle(qx, qy, px, py, px + 1, py)); }
+int Cap(double px, double py, double qx, double qy) { return LibAngleArrondi(qx, qy, px, py); }
 
 int EtatJeu(const TMatch& m, const TEquipe& t, const TEquipe& o) {
     int etat = 0;

@@ -58,7 +58,7 @@ TContexte Contexte(TMatch& m, TEquipe& equipe, const TEquipe& adversaires) {
 }
 
 std::int32_t Cap(double px, double py, double qx, double qy) {
-    return Arrondi(LibEcartAngle(qx, qy, px, py, px + 1, py));
+    return LibAngleArrondi(qx, qy, px, py);
 }
 
 TZone PointBalle(const TMatch& m) { return {Arrondi(m.Balle.X), Arrondi(m.Balle.Y)}; }

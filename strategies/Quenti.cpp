@@ -41,7 +41,7 @@ TPoint PointDuBut(const TMatch& m, int tirage) {
 
 }  // namespace
 
-int Cap(double px, double py, double qx, double qy) { return Arrondi(LibEcartAngle(qx, qy, px, py, px + 1, py)); }
+int Cap(double px, double py, double qx, double qy) { return LibAngleArrondi(qx, qy, px, py); }
 
 void JoueurDeChamp(TMatch& m, TEquipe& t, int n) {
     TJoueur& p = t[n];
@@ -64,7 +64,7 @@ void Gardien(TMatch& m, TEquipe& t) {
     const double butY = m.Terrain.ButCentre;
     const double bx = m.Balle.X;
     const double by = m.Balle.Y;
-    int f = Arrondi(LibEcartAngle(bx, by, 0, butY, 1, butY));
+    int f = LibAngleArrondi(bx, by, 0, butY);
     TPoint g = LibTournerPoint(RayonArc, butY, f, 0, butY);
     k.Force = 26;
     k.Direction = AngleVers(k.X, k.Y, Arrondi(g.X), Arrondi(g.Y));

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "Aide.h"
+#include "lib/Arrondi.h"
 #include "lib/Lib.h"
 
 namespace {
@@ -218,6 +219,63 @@ TEST(LibPiedSurSegment, SameBitsAsTheComposedRoutines) {
     }
     EXPECT_GT(surLeSegment, 20000);  // both answers well represented
     EXPECT_GT(dehors, 20000);
+}
+
+// The rounded heading found without the arc functions must be the long way's
+// number: every whole offset the pitch allows (the strategies' AngleVers), the
+// half degrees themselves and points a hair to either side of them (where the
+// long way must decide), offsets with a fraction (the ball), components tiny
+// against the other (LibAngle's thresholds), the centre itself.
+std::int32_t AngleArrondiLong(double x, double y, double cx, double cy) {
+    double a = LibAngle(x, y, cx, cy);
+    LibNormaliseAngle(a);
+    return Arrondi(a);
+}
+
+TEST(LibAngleArrondi, SameNumberAsTheArcFunctions) {
+    for (int dx = -700; dx <= 700; ++dx)
+        for (int dy = -520; dy <= 520; ++dy)
+            ASSERT_EQ(LibAngleArrondi(100 + dx, -20 + dy, 100, -20), AngleArrondiLong(100 + dx, -20 + dy, 100, -20))
+                << dx << "," << dy;
+    THasard h;
+    InitialiseHasard(h, 19);
+    auto fraction = [&]() { return Random(h, 1 << 30) / double(1 << 30); };
+    int bords = 0;
+    for (int n = 0; n < 400000; ++n) {
+        const double cx = Random(h, 641) + fraction(), cy = Random(h, 481) - 240 + fraction();
+        double x, y;
+        switch (n % 4) {
+            case 0: {  // on or a hair beside a half degree, at any length
+                const double b = (Random(h, 362) - 1 + 0.5) * LibFacteurDegre;
+                const double r = 0.5 + Random(h, 800) + fraction();
+                const double ecart = (Random(h, 3) - 1) * std::ldexp(1.0, -Random(h, 50));
+                x = cx + r * std::cos(b + ecart);
+                y = cy + r * std::sin(b + ecart);
+                ++bords;
+                break;
+            }
+            case 1:  // one component tiny or zero
+                x = cx + (Random(h, 2) ? 1 : -1) * (1 + Random(h, 700));
+                y = cy + (Random(h, 2) ? 1 : -1) * std::ldexp(fraction(), -Random(h, 60)) * (Random(h, 4) != 0);
+                if (n % 8 == 5) {
+                    const double t = x - cx;
+                    x = cx + (y - cy);
+                    y = cy + t;
+                }
+                break;
+            case 2:  // the centre or next to it
+                x = cx + std::ldexp(Random(h, 3) - 1.0, -Random(h, 40));
+                y = cy + std::ldexp(Random(h, 3) - 1.0, -Random(h, 40));
+                break;
+            default:  // anywhere, with fractions
+                x = Random(h, 801) - 80 + fraction();
+                y = Random(h, 641) - 320 + fraction();
+                break;
+        }
+        ASSERT_EQ(LibAngleArrondi(x, y, cx, cy), AngleArrondiLong(x, y, cx, cy))
+            << std::hexfloat << x << "," << y << " " << cx << "," << cy;
+    }
+    EXPECT_EQ(bords, 100000);
 }
 
 }  // namespace

@@ -239,6 +239,32 @@ TEST_F(OrvinTest, LaneTestsAgreeWithTheStraightforwardWay) {
     EXPECT_GT(bloquees, 5000);
 }
 
+// Opponents around lanes of many directions, whole-length ones (3-4-5,
+// 5-12-13, 8-15-17) among them: distances within a 64th of a whole number and
+// a half (where the whole-number shortcut must hand over to the computation),
+// feet exactly on an end or a quarter from it. Every opponent of a box around
+// each lane must get the straightforward way's distance.
+TEST_F(OrvinTest, LaneDistancesNearHalvesAndEnds) {
+    const TZone pas[] = {{3, 4}, {4, -3}, {-12, 5}, {5, 12}, {15, -8}, {8, 15}, {35, 12},
+                         {1, 0}, {0, -1}, {1, 1}, {7, 3}, {-13, 9}, {40, -1}};
+    int presDUneMoitie = 0;
+    for (const TZone& u : pas) {
+        for (int fois : {1, 2, 5, 11}) {
+            const TZone p{300, -20}, q{p.X + u.X * fois, p.Y + u.Y * fois};
+            for (int ox = LibMin(p.X, q.X) - 25; ox <= LibMax(p.X, q.X) + 25; ++ox)
+                for (int oy = LibMin(p.Y, q.Y) - 25; oy <= LibMax(p.Y, q.Y) + 25; ++oy) {
+                    Place(O[4], ox, oy);
+                    const std::int32_t d = DistanceAuSegmentDirecte(O[4], p, q);
+                    ASSERT_EQ(Orvin::DistanceAuSegment(C, 4, p, q), d) << ox << "," << oy << " lane " << q.X << "," << q.Y;
+                    const double ligne = std::fabs(double(q.X - p.X) * (oy - p.Y) - double(q.Y - p.Y) * (ox - p.X)) /
+                                         LibDistance(p.X, p.Y, q.X, q.Y);
+                    if (d != 800 && std::fabs(ligne - std::floor(ligne) - 0.5) < 1.0 / 64) ++presDUneMoitie;
+                }
+        }
+    }
+    EXPECT_GT(presDUneMoitie, 1000);
+}
+
 TEST_F(OrvinTest, FreeLaneThreshold) {
     // a lane of 100 is free when every opponent beside it is farther than nearest(100 / 3.5) = 29
     for (int j = 1; j <= 6; ++j) Place(O[j], 300, 300);
