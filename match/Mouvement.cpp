@@ -57,8 +57,13 @@ struct TPositions {
     void Pose(int p, double x, double y) {
         const int k = (p - 1) / 2;
         const TDeuxMasques v = Voie[(p - 1) % 2];
-        X[k] = v ? TDeuxReels{x, x} : X[k];
-        Y[k] = v ? TDeuxReels{y, y} : Y[k];
+        X[k] = Melange(v, TDeuxReels{x, x}, X[k]);
+        Y[k] = Melange(v, TDeuxReels{y, y}, Y[k]);
+    }
+    // a where v is set, b elsewhere: bits only, no arithmetic.
+    static TDeuxReels Melange(TDeuxMasques v, TDeuxReels a, TDeuxReels b) {
+        return reinterpret_cast<TDeuxReels>((reinterpret_cast<TDeuxMasques>(a) & v) |
+                                            (reinterpret_cast<TDeuxMasques>(b) & ~v));
     }
 };
 
@@ -127,6 +132,19 @@ void Deplace(TMatch& m, TPositions& pos, const TTableDegres& table, int p, int d
     pos.Pose(p, mv.X, mv.Y);
 }
 
+// Each player number's team and element, as JoueurNumero finds them.
+struct TNumeros {
+    int Equipe[13];
+    int Element[13];
+    constexpr TNumeros() : Equipe{}, Element{} {
+        for (int p = 1; p <= 12; ++p) {
+            Equipe[p] = EquipeDuJoueur(p);
+            Element[p] = ElementDuJoueur(p);
+        }
+    }
+};
+constexpr TNumeros Numeros;
+
 }  // namespace
 
 void DeplaceJoueur(TMatch& m, int p, int direction, int vitesse) {
@@ -144,7 +162,7 @@ void DeplaceTousLesJoueurs(TMatch& m) {
     const TTableDegres& table = LibTableDegres();
     for (int k = 1; k <= 12; ++k) {
         int p = m.OrdreJoueurs[k];
-        TJoueur& j = JoueurNumero(m, p);
+        TJoueur& j = m.Equipes[Numeros.Equipe[p]][Numeros.Element[p]];  // JoueurNumero(m, p)
         Deplace(m, pos, table, p, j.Direction, j.Vitesse);
         j.X = Arrondi(m.Mouvements[p].X);
         j.Y = Arrondi(m.Mouvements[p].Y);
