@@ -2,7 +2,9 @@
 // one match. Started by the runner or the screen saver with the shared memory
 // on descriptor 3 (app/linux/EchangeEquipe.h): loads the library, checks its version,
 // creates the team's state, confines itself with seccomp (no file, network or
-// process calls from then on) and answers requests until told to stop.
+// process calls from then on) and answers requests until told to stop. Its
+// address space is capped, so that a team that allocates without end is
+// refused memory instead of taking the machine's.
 //   gazonne-equipe LIBRARY SIDE PARENT-PID
 #include <dlfcn.h>
 #include <linux/futex.h>
@@ -10,6 +12,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,6 +28,22 @@
 namespace {
 
 constexpr int DescripteurZone = 3;
+
+// The address space a team may use, libraries included (this program with a
+// team uses about 6 MiB). Not under AddressSanitizer, whose shadow memory
+// reserves terabytes of addresses.
+constexpr rlim_t MemoireMaximale = rlim_t{256} << 20;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PlafondMemoire = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool PlafondMemoire = false;
+#else
+constexpr bool PlafondMemoire = true;
+#endif
+#else
+constexpr bool PlafondMemoire = true;
+#endif
 
 long Futex(std::atomic<std::uint32_t>* mot, int operation, std::uint32_t valeur) {
     return syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(mot), operation, valeur, nullptr, nullptr, 0);
@@ -95,6 +114,11 @@ int main(int argc, char** argv) {
     auto* zone = static_cast<TZoneEchange*>(memoire);
     CloseLesAutresDescripteurs();
     const int cote = std::atoi(argv[2]);
+    if (PlafondMemoire) {
+        const rlimit plafond{MemoireMaximale, MemoireMaximale};
+        if (setrlimit(RLIMIT_AS, &plafond) != 0)
+            Echoue(zone, std::string("the memory cap could not be set: ") + std::strerror(errno));
+    }
 
     void* bibliotheque = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (bibliotheque == nullptr) {

@@ -126,6 +126,22 @@ TEST(Equipes, MisbehavingTeamIsContainedCountedAndReported) {
         << t.Texte;
 }
 
+// A team that allocates without end is refused memory beyond its cap: here its
+// unchecked allocation then writes through NULL, and that crash is contained,
+// counted and reported like any other.
+TEST(Equipes, TeamAllocatingWithoutEndIsCapped) {
+#ifdef GAZONNE_SANS_PLAFOND
+    GTEST_SKIP() << "no memory cap under AddressSanitizer";
+#endif
+    TSortie s = Lance("--team1 " + Fautive("memoire") + " --team2 Quenti --seed 4 --minutes 1" + BudgetMoyen);
+    ASSERT_EQ(s.Code, 0) << s.Erreurs;
+    EXPECT_EQ(s.Texte.rfind("Fautive ", 0), 0u) << s.Texte;
+    EXPECT_NE(s.Texte.find("1 crash (killed by signal 11"), std::string::npos) << s.Texte;
+    TSortie j = Lance("--team1 " + Fautive("memoire") + " --team2 Quenti --seed 4 --minutes 1 --json" + BudgetMoyen);
+    EXPECT_EQ(Champ(j.Texte, "frames"), 3000) << "the match went on to its end: " << j.Texte;
+    EXPECT_GT(Champ(j.Texte, "ticks_still", j.Texte.find("\"faults1\"")), 700) << j.Texte;
+}
+
 TEST(Equipes, UnusableFileRefusedWithOneMessage) {
     const std::string texte = testing::TempDir() + "pas-une-equipe.so";
     if (FILE* f = std::fopen(texte.c_str(), "w")) {

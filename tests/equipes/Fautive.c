@@ -1,12 +1,14 @@
 /*
  * A team that misbehaves at its 30th decision, one way per build (FAUTE):
  * crash, loop, NaN, out-of-range speed, open() after start-up, too slow once,
- * wrong interface version, no description function at all. Before that, and
+ * wrong interface version, no description function at all, memory without
+ * end. Before that, and
  * after when it survives, it runs every player at the ball and shoots.
  */
 #include <fcntl.h>
 #include <math.h>
 #include <stddef.h>
+#include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #define Lente 6
 #define MauvaiseAbi 7
 #define SansDescription 8
+#define Memoire 9
 
 static void Fautes(const GazonneVue* vue, GazonneDecision d[6]) {
     if (vue->Tick != 30 && !(FAUTE == Nan && vue->Tick % 10 == 0 && vue->Tick > 30)) return;
@@ -35,6 +38,17 @@ static void Fautes(const GazonneVue* vue, GazonneDecision d[6]) {
         case Ouvre: {
             int fd = open("/etc/hostname", O_RDONLY);
             if (fd >= 0) d[1].Vitesse = 7;  /* never reached: the call ends the process */
+            break;
+        }
+        case Memoire: {
+            /* 8 GiB in 32 MiB blocks, one byte of each written, never checked:
+               where memory is capped a refused block is a write through NULL, a
+               crash; without a cap every block is granted (only addresses, one
+               page each) and the team plays on. */
+            for (int n = 0; n < 256; ++n) {
+                volatile char* bloc = malloc((size_t)32 << 20);
+                bloc[0] = 1;
+            }
             break;
         }
         case Lente: {
