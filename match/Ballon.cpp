@@ -1,6 +1,7 @@
 #include "match/Ballon.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "lib/Arrondi.h"
 #include "lib/Lib.h"
@@ -67,8 +68,11 @@ void FrappesDesJoueurs(TMatch& m) {
 
 }  // namespace
 
+// The distance to the rounded ball is a root of a whole number, correctly
+// rounded: it is within 16 exactly when that number is within 256.
 bool BalleProche(const TMatch& m, int x, int y) {
-    return LibDistance(x, y, Arrondi(m.Balle.X), Arrondi(m.Balle.Y)) <= PorteeBalle;
+    const std::int64_t dx = std::int64_t{x} - Arrondi(m.Balle.X), dy = std::int64_t{y} - Arrondi(m.Balle.Y);
+    return dy * dy + dx * dx <= std::int64_t{PorteeBalle} * PorteeBalle;
 }
 
 void TesteBut(TMatch& m) {

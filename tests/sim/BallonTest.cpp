@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Aide.h"
+#include "lib/Arrondi.h"
+#include "lib/Lib.h"
 #include "match/Ballon.h"
 
 namespace {
@@ -34,6 +36,22 @@ TEST(BalleProche, RoundsTheBallFirst) {
         TMatch m = MatchAuRepos();
         m.Balle = {c.bx, c.by, 0, 0};
         EXPECT_EQ(BalleProche(m, 0, 0), c.proche) << c.bx << "," << c.by;
+    }
+}
+
+// The reach compared on whole squares must answer as the root does, on the
+// circle of 16 and around it.
+TEST(BalleProche, SameAsTheDistanceToTheRoundedBall) {
+    TMatch m = MatchAuRepos();
+    const double balles[][2] = {{300, 200}, {300.5, 199.5}, {299.49, 200.51}, {0.4, 479.6}};
+    for (const auto& b : balles) {
+        m.Balle = {b[0], b[1], 0, 0};
+        for (int x = -20; x <= 20; ++x)
+            for (int y = -20; y <= 20; ++y) {
+                const int px = static_cast<int>(b[0]) + x, py = static_cast<int>(b[1]) + y;
+                ASSERT_EQ(BalleProche(m, px, py), LibDistance(px, py, Arrondi(b[0]), Arrondi(b[1])) <= PorteeBalle)
+                    << px << "," << py;
+            }
     }
 }
 
