@@ -87,8 +87,8 @@ std::int32_t AngleArrondiCalcule(double x, double y, double cx, double cy) {
 
 // The heading's degree K is guessed from a rough arc tangent, corrected by a
 // step, then proved: the direction (dx, dy) lies on the inner side of both half
-// degrees around K by more than a billionth of a radian (a sine times the
-// length; the arc routines are far more exact than that). LibAngle's degrees
+// degrees around K by more than a billionth of a radian (a sine times a bound
+// of the length; the arc routines are far more exact than that). LibAngle's degrees
 // are radians over LibFacteurDegre, so the half degrees are taken in the same
 // unit. Left to the arc functions: the point on or very near the centre, or a
 // component so small, or so small against the other, that LibAngle's
@@ -97,8 +97,8 @@ std::int32_t LibAngleArrondi(double x, double y, double cx, double cy) {
     static const TDemiDegres demi;
     constexpr double Marge = 1e-9;
     const double dx = x - cx, dy = y - cy;
-    const double d = LibDistance(x, y, cx, cy);
     const double ax = std::fabs(dx), ay = std::fabs(dy);
+    const double d = ax + ay;  // at least the distance: every test below only grows stricter with it
     auto minuscule = [&](double c) { return c != 0 && (c < 1e-6 || c < 1e-6 * d); };
     if (!(d >= 1e-6 && d <= 1e7) || minuscule(ax) || minuscule(ay)) return AngleArrondiCalcule(x, y, cx, cy);
     // Rough degrees (within half a degree) in the quadrant, then around the circle.

@@ -488,7 +488,8 @@ bool PiedDedans(const TSegmentOrvin& s, const TMesure& m) {
 // the same way); false when it is left to the computation.
 bool DistanceArrondie(const TSegmentOrvin& s, const TMesure& m, std::int32_t& distance) {
     const std::int64_t a = m.Produit < 0 ? -m.Produit : m.Produit;
-    const auto k = static_cast<std::int64_t>(static_cast<double>(a) / std::sqrt(static_cast<double>(s.Longueur2)) + 0.5);
+    // A guess in single precision (the checks below prove it or hand over).
+    const auto k = static_cast<std::int64_t>(static_cast<float>(a) / std::sqrt(static_cast<float>(s.Longueur2)) + 0.5f);
     const std::int64_t haut = 64 * k + 31, bas = 64 * k - 31;  // 64 times k + 1/2 - 1/64 and k - 1/2 + 1/64
     const std::int64_t a2 = 4096 * a * a;                        // 64 times the distance, squared, times |u|^2
     if (a2 > haut * haut * s.Longueur2) return false;
