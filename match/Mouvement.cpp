@@ -23,73 +23,74 @@ bool SurfaceLibre(const TMatch& m, int p, int premier, int dernier, bool gauche)
     return true;
 }
 
-// Two doubles side by side (GCC's and Clang's vector extension: SSE2 on x86,
-// NEON on Arm, a pair of plain doubles elsewhere); each lane rounds as a double does.
-typedef double TDeuxReels __attribute__((vector_size(16)));
-// A mask of two lanes, all bits set or none in each: what comparing two TDeuxReels gives.
-using TDeuxMasques = decltype(TDeuxReels{} < TDeuxReels{});
+// Four doubles side by side (GCC's and Clang's vector extension: AVX where the
+// processor has it, pairs of SSE2 or NEON registers, plain doubles elsewhere);
+// each lane rounds as a double does.
+typedef double TQuatreReels __attribute__((vector_size(32)));
+// A mask of four lanes, all bits set or none in each: what comparing two TQuatreReels gives.
+using TQuatreMasques = decltype(TQuatreReels{} < TQuatreReels{});
 
-// Lane 0 alone, lane 1 alone.
-constexpr TDeuxMasques Voie[2] = {{-1, 0}, {0, -1}};
+// Each lane alone.
+constexpr TQuatreMasques Voie[4] = {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, -1}};
 
-// For player p (1..12), the lanes of the six pairs that count for the spacing
-// test: all but his own.
+// For player p (1..12), the lanes of the three quarters that count for the
+// spacing test: all but his own.
 struct TGardes {
-    TDeuxMasques Paires[13][6];
-    constexpr TGardes() : Paires{} {
+    TQuatreMasques Quarts[13][3];
+    constexpr TGardes() : Quarts{} {
         for (int p = 1; p <= 12; ++p)
-            for (int k = 0; k < 6; ++k) {
-                const bool sienne = k == (p - 1) / 2;
-                Paires[p][k] = TDeuxMasques{sienne && (p - 1) % 2 == 0 ? 0 : -1, sienne && (p - 1) % 2 == 1 ? 0 : -1};
+            for (int k = 0; k < 3; ++k) {
+                auto voie = [&](int l) { return k == (p - 1) / 4 && l == (p - 1) % 4 ? 0 : -1; };
+                Quarts[p][k] = TQuatreMasques{voie(0), voie(1), voie(2), voie(3)};
             }
     }
 };
 constexpr TGardes Gardes;
 
-// The twelve players' positions side by side, player i + 1 in lane i % 2 of
-// element i / 2, kept in step with m.Mouvements during a movement frame, so
-// that the spacing test reads them in six sweeps. Elements are only ever
-// written whole: a lane stored alone and read back with its neighbour stalls
+// The twelve players' positions side by side, player i + 1 in lane i % 4 of
+// element i / 4, kept in step with m.Mouvements during a movement frame, so
+// that the spacing test reads them in three sweeps. Elements are only ever
+// written whole: a lane stored alone and read back with its neighbours stalls
 // the processor.
 struct TPositions {
-    TDeuxReels X[6];
-    TDeuxReels Y[6];
-    void Pose(int p, double x, double y) {
-        const int k = (p - 1) / 2;
-        const TDeuxMasques v = Voie[(p - 1) % 2];
-        X[k] = Melange(v, TDeuxReels{x, x}, X[k]);
-        Y[k] = Melange(v, TDeuxReels{y, y}, Y[k]);
-    }
-    // a where v is set, b elsewhere: bits only, no arithmetic.
-    static TDeuxReels Melange(TDeuxMasques v, TDeuxReels a, TDeuxReels b) {
-        return reinterpret_cast<TDeuxReels>((reinterpret_cast<TDeuxMasques>(a) & v) |
-                                            (reinterpret_cast<TDeuxMasques>(b) & ~v));
-    }
+    TQuatreReels X[3];
+    TQuatreReels Y[3];
 };
 
-TPositions Positions(const TMatch& m) {
-    TPositions r;
-    for (int k = 0; k < 6; ++k) {
-        r.X[k] = TDeuxReels{m.Mouvements[2 * k + 1].X, m.Mouvements[2 * k + 2].X};
-        r.Y[k] = TDeuxReels{m.Mouvements[2 * k + 1].Y, m.Mouvements[2 * k + 2].Y};
+// Player p's lane set to (x, y): blended in by bits, no arithmetic.
+[[gnu::always_inline]] inline void Pose(TPositions& pos, int p, double x, double y) {
+    const int k = (p - 1) / 4;
+    const TQuatreMasques v = Voie[(p - 1) % 4];
+    const TQuatreReels xs{x, x, x, x}, ys{y, y, y, y};
+    pos.X[k] = reinterpret_cast<TQuatreReels>((reinterpret_cast<TQuatreMasques>(xs) & v) |
+                                              (reinterpret_cast<TQuatreMasques>(pos.X[k]) & ~v));
+    pos.Y[k] = reinterpret_cast<TQuatreReels>((reinterpret_cast<TQuatreMasques>(ys) & v) |
+                                              (reinterpret_cast<TQuatreMasques>(pos.Y[k]) & ~v));
+}
+
+[[gnu::always_inline]] inline void Positions(const TMatch& m, TPositions& r) {
+    for (int k = 0; k < 3; ++k) {
+        r.X[k] = TQuatreReels{m.Mouvements[4 * k + 1].X, m.Mouvements[4 * k + 2].X, m.Mouvements[4 * k + 3].X,
+                              m.Mouvements[4 * k + 4].X};
+        r.Y[k] = TQuatreReels{m.Mouvements[4 * k + 1].Y, m.Mouvements[4 * k + 2].Y, m.Mouvements[4 * k + 3].Y,
+                              m.Mouvements[4 * k + 4].Y};
     }
-    return r;
 }
 
 // The step is refused when it ends closer than 12 to any other player. The
 // squares are compared: with a correctly rounded square root, d*d < 144 holds
 // exactly when the distance is below 12. Player p's own lane is masked out of
 // the sweep, which has no branch and no early end.
-bool EspacementRespecte(const TPositions& pos, int p, double nx, double ny) {
+[[gnu::always_inline]] inline bool EspacementRespecte(const TPositions& pos, int p, double nx, double ny) {
     constexpr double limite = EspacementMinimal * EspacementMinimal;
-    const TDeuxReels x{nx, nx}, y{ny, ny}, l{limite, limite};
-    const TDeuxMasques* garde = Gardes.Paires[p];
-    auto proches = [&](int k) {  // all bits set in a lane closer than 12
-        const TDeuxReels dx = pos.X[k] - x, dy = pos.Y[k] - y;
-        return (dy * dy + dx * dx < l) & garde[k];
-    };
-    const TDeuxMasques proche = proches(0) | proches(1) | proches(2) | proches(3) | proches(4) | proches(5);
-    return (proche[0] | proche[1]) == 0;
+    const TQuatreReels x{nx, nx, nx, nx}, y{ny, ny, ny, ny}, l{limite, limite, limite, limite};
+    const TQuatreMasques* garde = Gardes.Quarts[p];
+    TQuatreMasques proche{};  // all bits set in a lane closer than 12
+    for (int k = 0; k < 3; ++k) {
+        const TQuatreReels dx = pos.X[k] - x, dy = pos.Y[k] - y;
+        proche |= (dy * dy + dx * dx < l) & garde[k];
+    }
+    return (proche[0] | proche[1] | proche[2] | proche[3]) == 0;
 }
 
 // The cosine and sine of a whole heading, from the table when it is in its range.
@@ -105,7 +106,8 @@ double SinDegres(const TTableDegres& table, int degres) {
 }
 
 // One step of player p, the positions side by side updated with his.
-void Deplace(TMatch& m, TPositions& pos, const TTableDegres& table, int p, int direction, int vitesse) {
+[[gnu::always_inline]] inline void Deplace(TMatch& m, TPositions& pos, const TTableDegres& table, int p, int direction,
+                                           int vitesse) {
     TMouvement& mv = m.Mouvements[p];
     const TTerrain& t = m.Terrain;
     if (vitesse > VitesseMaximale) vitesse = 0;
@@ -129,7 +131,7 @@ void Deplace(TMatch& m, TPositions& pos, const TTableDegres& table, int p, int d
     if (mv.X < 0) mv.X = 0;
     if (mv.Y > 480) mv.Y = 480;
     if (mv.Y < 0) mv.Y = 0;
-    pos.Pose(p, mv.X, mv.Y);
+    Pose(pos, p, mv.X, mv.Y);
 }
 
 // Each player number's team and element, as JoueurNumero finds them.
@@ -148,17 +150,24 @@ constexpr TNumeros Numeros;
 }  // namespace
 
 void DeplaceJoueur(TMatch& m, int p, int direction, int vitesse) {
-    TPositions pos = Positions(m);
+    TPositions pos;
+    Positions(m, pos);
     Deplace(m, pos, LibTableDegres(), p, direction, vitesse);
 }
 
+// With four lanes of AVX where the processor has them (chosen once, at start):
+// the same operations on every lane, the same bits.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void DeplaceTousLesJoueurs(TMatch& m) {
     for (int n = 0; n < 8; ++n) {
         int i = Random(m.Hasard, 12) + 1;
         int j = Random(m.Hasard, 12) + 1;
         Echange(m.OrdreJoueurs[i], m.OrdreJoueurs[j]);
     }
-    TPositions pos = Positions(m);
+    TPositions pos;
+    Positions(m, pos);
     const TTableDegres& table = LibTableDegres();
     for (int k = 1; k <= 12; ++k) {
         int p = m.OrdreJoueurs[k];
