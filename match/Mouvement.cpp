@@ -156,8 +156,10 @@ void DeplaceJoueur(TMatch& m, int p, int direction, int vitesse) {
 }
 
 // With four lanes of AVX where the processor has them (chosen once, at start):
-// the same operations on every lane, the same bits.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
+// the same operations on every lane, the same bits. Not in sanitized builds,
+// whose run-time starts after the choice is made.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_ADDRESS__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void DeplaceTousLesJoueurs(TMatch& m) {
