@@ -67,7 +67,8 @@ void EchangeTampons(TSurface& s) {
 }
 
 // One window per surface on Windows: the shell makes no secondary window.
-bool RendCourantSecondaire(TSurface&, std::size_t, int&, int&) { return false; }
+bool TailleSecondaire(TSurface&, std::size_t, int&, int&) { return false; }
+bool RendCourantSecondaire(TSurface&, std::size_t) { return false; }
 void EchangeTamponsSecondaire(TSurface&, std::size_t) {}
 
 bool RasteriseTexte(const TPolice& police, const std::string& texte, TImageRVBA& image) {
