@@ -29,6 +29,12 @@ std::string DescriptionPilote(const std::string& nom) {
     return nom;
 }
 
+// True when the scene is drawn straight into a window of this size: the picture's resolution
+// is the window's, or none is set.
+bool AuModeDeLaFenetre(const TOptionsSurface& o, int largeur, int hauteur) {
+    return o.LargeurImage <= 0 || o.HauteurImage <= 0 || (o.LargeurImage == largeur && o.HauteurImage == hauteur);
+}
+
 // True when the current context's window framebuffer has depth and stencil buffers.
 bool AvecProfondeur() {
     int profondeur = 0, pochoir = 0;
@@ -40,6 +46,7 @@ bool AvecProfondeur() {
 // A context for each secondary window, sharing the main one's objects, without vertical
 // sync (the main window's swap paces the frames); the main context is current again after.
 void CreeContextesSecondaires(TSurface& s) {
+    PrepareAttributsGL(false);
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
     for (void* f : s.Options.FenetresSecondaires) {
         SDL_GLContext c = f != nullptr ? SDL_GL_CreateContext(static_cast<SDL_Window*>(f)) : nullptr;
@@ -160,10 +167,7 @@ bool InitialiseSurface(TSurface& s, std::string* erreur) {
         if (!pilotes.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, pilotes.c_str());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return echec(std::string("video: ") + SDL_GetError());
     }
-    // A window of ours at the picture's size has the scene drawn straight into it.
-    const bool auModeDeLaFenetre = (s.Options.LargeurImage <= 0 || s.Options.LargeurImage == s.Options.Largeur) &&
-                                   (s.Options.HauteurImage <= 0 || s.Options.HauteurImage == s.Options.Hauteur);
-    PrepareAttributsGL(auModeDeLaFenetre || s.Options.FenetreExistante != nullptr || s.Options.FenetreEtrangere != 0);
+    PrepareAttributsGL(AuModeDeLaFenetre(s.Options, s.Options.Largeur, s.Options.Hauteur));
 
     if (s.Options.FenetreExistante != nullptr) {
         s.Fenetre = s.Options.FenetreExistante;
@@ -189,6 +193,10 @@ bool InitialiseSurface(TSurface& s, std::string* erreur) {
         }
     }
     if (s.Fenetre == nullptr) return echec(std::string("window: ") + SDL_GetError());
+    // The context's buffers follow the attributes it is made with, whatever the window's visual.
+    int largeur = 0, hauteur = 0;
+    SDL_GetWindowSize(FenetreSdl(s), &largeur, &hauteur);
+    PrepareAttributsGL(AuModeDeLaFenetre(s.Options, largeur, hauteur));
     s.ContexteGL = SDL_GL_CreateContext(FenetreSdl(s));
     if (s.ContexteGL == nullptr) return echec(std::string("OpenGL 3.3: ") + SDL_GetError());
     RendCourant(s);
