@@ -22,9 +22,10 @@ bool LieHorsEcran(TImageHorsEcran& image, int largeur, int hauteur);
 
 // Scales the picture onto the window's own framebuffer (largeur x hauteur), which
 // stays bound: the bars are cleared to black, the rest is the picture, drawn by
-// `programme` (one texture read, nothing else: with the window's framebuffer
-// holding colour alone, llvmpipe copies the rectangle through its linear path)
-// over `rectangle`, a vertex array covering the viewport with its texture upright.
+// `programme` (one texture read, nothing else: with a window holding colour alone and
+// the picture in the window's pixel order, llvmpipe takes its fast path for
+// screen-aligned textured rectangles) over `rectangle`, a vertex array covering the
+// viewport with its texture upright.
 // At its own size the picture is copied pixel for pixel (nearest texel).
 void ComposeHorsEcran(TImageHorsEcran& image, int largeur, int hauteur, GLuint programme, GLuint rectangle);
 
