@@ -1,5 +1,6 @@
 // The programs' files on Windows: reparse points (links) and devices refused,
-// temporaries made with CREATE_NEW beside the target, MoveFileExW over it.
+// temporaries made with CREATE_NEW beside the target, MoveFileExW over it; the
+// replay file's two copies published through hard links (NTFS), as on Linux.
 #include "app/Fichier.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -11,8 +12,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -94,19 +93,21 @@ TEtatFichier Lit(const std::string& chemin, std::size_t n, bool toutExige, std::
     return TEtatFichier::Lu;
 }
 
-// A new file beside chemin under a name nobody has used (CREATE_NEW never opens what is there).
-HANDLE CreeTemporaire(const std::string& chemin, std::string& nom, std::string& erreur) {
-    static std::atomic<unsigned> compteur{0};
-    for (int essai = 0; essai < 100; ++essai) {
-        char unique[8];
-        const unsigned valeur = (GetTickCount() * 7919u + compteur++) % 1000000u;
-        std::snprintf(unique, sizeof unique, "%06u", valeur);
-        nom = PrefixeTemporaire(chemin) + std::to_string(GetCurrentProcessId()) + "-" + unique;
-        HANDLE h = CreateFileW(Large(nom).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+bool EstPris(DWORD code) { return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS; }
+
+// A new file beside chemin under a name nobody has used: CREATE_NEW never opens what is there
+// (a planted link included), so a taken name makes us try the next. partage: what other opens
+// may do meanwhile (the replay's copies are linked and renamed while open).
+HANDLE CreeTemporaire(const std::string& chemin, std::string& nom, std::string& erreur, DWORD partage = 0) {
+    DWORD code = ERROR_FILE_EXISTS;
+    for (int essai = 0; essai < EssaisTemporaire && EstPris(code); ++essai) {
+        nom = PrefixeTemporaire(chemin) + std::to_string(GetCurrentProcessId()) + "-" + ProchaineUnique();
+        HANDLE h = CreateFileW(Large(nom).c_str(), GENERIC_WRITE, partage, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (h != INVALID_HANDLE_VALUE) return h;
-        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
+        code = GetLastError();
     }
-    erreur = Systeme(nom, GetLastError());
+    erreur = Systeme(chemin, code);  // the user knows the file, not its temporary
     return INVALID_HANDLE_VALUE;
 }
 
@@ -237,12 +238,112 @@ int NettoieTemporaires(const std::string& dossier, const std::vector<std::string
     return enleves;
 }
 
-// On Windows each block goes through a whole copy of the file (MoveFileExW over it).
+namespace {
+
+HANDLE Poignee(std::intptr_t copie) { return reinterpret_cast<HANDLE>(copie); }
+
+// A fresh name beside chemin for a hard link to our copy (an existing name is never replaced).
+// False with the system's code when no link could be made.
+bool LieSousNomUnique(const std::string& source, const std::string& chemin, std::string& nom, DWORD& code) {
+    code = ERROR_FILE_EXISTS;
+    for (int essai = 0; essai < EssaisTemporaire && EstPris(code); ++essai) {
+        nom = PrefixeTemporaire(chemin) + std::to_string(GetCurrentProcessId()) + "-" + ProchaineUnique();
+        if (CreateHardLinkW(Large(nom).c_str(), Large(source).c_str(), nullptr)) return true;
+        code = GetLastError();
+    }
+    return false;
+}
+
+// The file system has no hard links (FAT, exFAT, some network shares).
+bool SansLiensIci(DWORD code) {
+    return code == ERROR_INVALID_FUNCTION || code == ERROR_NOT_SUPPORTED || code == ERROR_TOO_MANY_LINKS ||
+           code == ERROR_CALL_NOT_IMPLEMENTED;
+}
+
+void FermeCopies(TAjouts& a) {
+    for (int i = 0; i < 2; ++i) {
+        if (a.Copies[i] != -1) {
+            CloseHandle(Poignee(a.Copies[i]));
+            DeleteFileW(Large(a.Noms[i]).c_str());
+        }
+        a.Copies[i] = -1;
+        a.Noms[i].clear();
+        a.Manque[i].clear();
+    }
+    a.Pretes = false;
+    a.Suivante = 0;
+}
+
+// Both copies made from the file as it is now (empty when it is missing). They stay open,
+// shared for reading, writing and deleting: linking and renaming them must not be refused.
+bool PrepareCopies(TAjouts& a, std::string& erreur) {
+    std::string contenu;
+    if (LitFichier(a.Chemin, contenu, erreur, std::size_t(1) << 30) == TEtatFichier::Illisible) return false;
+    bool ok = true;
+    for (int i = 0; i < 2 && ok; ++i) {
+        HANDLE h = CreeTemporaire(a.Chemin, a.Noms[i], erreur, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        ok = h != INVALID_HANDLE_VALUE;
+        if (!ok) break;
+        a.Copies[i] = reinterpret_cast<std::intptr_t>(h);
+        ok = Ecrit(h, contenu);
+        if (!ok) erreur = Systeme(a.Noms[i], GetLastError());
+    }
+    if (!ok) FermeCopies(a);
+    a.Pretes = ok;
+    return ok;
+}
+
+// Copy s, brought up to date, put in the file's place by a second name renamed over it.
+bool PublieCopie(TAjouts& a, int s, std::string& erreur) {
+    if (!Ecrit(Poignee(a.Copies[s]), a.Manque[s])) {
+        erreur = Systeme(a.Noms[s], GetLastError());
+        return false;
+    }
+    std::string lien;
+    DWORD code = 0;
+    if (!LieSousNomUnique(a.Noms[s], a.Chemin, lien, code)) {
+        if (SansLiensIci(code)) a.SansLiens = true;
+        erreur = Systeme(a.Chemin, code);
+        return false;
+    }
+    if (!MoveFileExW(Large(lien).c_str(), Large(a.Chemin).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        erreur = Systeme(a.Chemin, GetLastError());
+        DeleteFileW(Large(lien).c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool CommenceAjouts(TAjouts& a, std::string& erreur) {
+    FermeCopies(a);
     std::string debut;
     return LitDebutFichier(a.Chemin, 0, debut, erreur) != TEtatFichier::Illisible && SupprimeFichier(a.Chemin, erreur);
 }
 
-bool AjouteBloc(TAjouts& a, const std::string& bloc, std::string& erreur) { return AjouteAuFichier(a.Chemin, bloc, erreur); }
+bool AjouteBloc(TAjouts& a, const std::string& bloc, std::string& erreur) {
+    if (a.SansLiens) return AjouteAuFichier(a.Chemin, bloc, erreur);
+    const std::string refus = RefusNature(a.Chemin);
+    if (!refus.empty()) {
+        erreur = refus;
+        FermeCopies(a);  // what is there now is not the file the copies were made from
+        return false;
+    }
+    if (!a.Pretes && !PrepareCopies(a, erreur)) return false;
+    const int s = a.Suivante;
+    a.Manque[0] += bloc;
+    a.Manque[1] += bloc;
+    if (!PublieCopie(a, s, erreur)) {
+        FermeCopies(a);  // the next block starts again from the file as it is
+        if (!a.SansLiens) return false;
+        // No hard links here: from now on each block goes through a whole copy of the file.
+        erreur.clear();
+        return AjouteAuFichier(a.Chemin, bloc, erreur);
+    }
+    a.Manque[s].clear();
+    a.Suivante = 1 - s;
+    return true;
+}
 
-void FinAjouts(TAjouts&) {}
+void FinAjouts(TAjouts& a) { FermeCopies(a); }
