@@ -5,6 +5,8 @@
 #    replay file byte for byte, of build/app/gazonne-match and build-windows/app/gazonne-match.exe;
 #  - the Win32 services layer: registry, Windows folder, profile files, copy,
 #    other instance, and the installation ("/R") as the registry and system.ini see it;
+#  - the file layer: the options file in one replacement, the replay file's two copies,
+#    planted temporary names, and kill -9 during writes;
 #  - an OpenGL context through WGL, on a window and on a child window;
 #  - the screen saver Gazonne.scr: "/R" installs it (registry, system.ini, the copy in
 #    C:\windows); the installed copy's "/s --seed N --frames F" plays and writes the same
@@ -136,6 +138,38 @@ else
     echec "services:"
     grep -v '^ok ' "$work/systeme.txt" >&2
 fi
+
+# The file layer: the options file saved in one replacement keeping what is not ours, an
+# unreadable file or a folder in its place never written, the replay file's copies taking
+# turns, something planted at every temporary name the writes will try never opened.
+t=$SECONDS
+if win "$windows/tests/windows/gazonne-fichier-test.exe" verifie > "$work/fichier.txt"; then
+    echo "test-windows: files: $(grep -c '^ok' "$work/fichier.txt") checks; $(sed -n 's/^note //p' "$work/fichier.txt") ($((SECONDS - t)) s)"
+else
+    echec "files:"
+    grep -v '^ok ' "$work/fichier.txt" >&2
+fi
+
+# kill -9 at random moments while the options are saved over and over and while replay blocks
+# are appended: after the next start's clean-up each file is whole and nothing else is left.
+t=$SECONDS
+tues="$work/tues"
+mkdir -p "$tues"
+tues_w="$(winepath -w "$tues" | tr -d '\r')"
+for essai in $(seq 1 12); do
+    for boucle in options blocs; do
+        wine "$windows/tests/windows/gazonne-fichier-test.exe" "$boucle" "$tues_w" > "$work/boucle.out" 2>&1 &
+        pid=$!
+        for _ in $(seq 1 200); do grep -q pret "$work/boucle.out" 2>/dev/null && break; sleep 0.05; done
+        sleep "0.$(printf '%03d' $((RANDOM % 400)))"
+        kill -9 "$pid" 2>/dev/null || echec "kill -9 ($boucle): the loop had ended: $(tr -d '\r' < "$work/boucle.out")"
+        wait "$pid" 2>/dev/null || true
+    done
+    win "$windows/tests/windows/gazonne-fichier-test.exe" controle "$tues_w" > "$work/controle.txt" ||
+        echec "kill -9 ($essai): $(grep -v '^ok' "$work/controle.txt" | head -3)"
+done
+[ "$echecs" -gt 0 ] || echo "test-windows: kill -9 during 12 options saves and 12 replay runs: every file whole," \
+                            "nothing left after the next start ($((SECONDS - t)) s)"
 
 # An OpenGL context through WGL on a window and on a child window, read back.
 t=$SECONDS

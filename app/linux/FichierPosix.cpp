@@ -101,6 +101,7 @@ int CreeTemporaire(const std::string& chemin, std::string& nom, std::string& err
         code = errno;
     }
     erreur = Systeme(chemin, code);  // the user knows the file, not its temporary
+    nom.clear();                     // the last name tried is not ours
     return -1;
 }
 

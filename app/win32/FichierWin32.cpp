@@ -96,18 +96,18 @@ TEtatFichier Lit(const std::string& chemin, std::size_t n, bool toutExige, std::
 bool EstPris(DWORD code) { return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS; }
 
 // A new file beside chemin under a name nobody has used: CREATE_NEW never opens what is there
-// (a planted link included), so a taken name makes us try the next. partage: what other opens
-// may do meanwhile (the replay's copies are linked and renamed while open).
-HANDLE CreeTemporaire(const std::string& chemin, std::string& nom, std::string& erreur, DWORD partage = 0) {
+// (a planted link included), so a taken name makes us try the next.
+HANDLE CreeTemporaire(const std::string& chemin, std::string& nom, std::string& erreur) {
     DWORD code = ERROR_FILE_EXISTS;
     for (int essai = 0; essai < EssaisTemporaire && EstPris(code); ++essai) {
         nom = PrefixeTemporaire(chemin) + std::to_string(GetCurrentProcessId()) + "-" + ProchaineUnique();
-        HANDLE h = CreateFileW(Large(nom).c_str(), GENERIC_WRITE, partage, nullptr, CREATE_NEW,
+        HANDLE h = CreateFileW(Large(nom).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (h != INVALID_HANDLE_VALUE) return h;
         code = GetLastError();
     }
     erreur = Systeme(chemin, code);  // the user knows the file, not its temporary
+    nom.clear();                     // the last name tried is not ours
     return INVALID_HANDLE_VALUE;
 }
 
@@ -262,11 +262,10 @@ bool SansLiensIci(DWORD code) {
 
 void FermeCopies(TAjouts& a) {
     for (int i = 0; i < 2; ++i) {
-        if (a.Copies[i] != -1) {
-            CloseHandle(Poignee(a.Copies[i]));
-            DeleteFileW(Large(a.Noms[i]).c_str());
-        }
+        if (a.Copies[i] != -1) CloseHandle(Poignee(a.Copies[i]));
+        if (!a.Noms[i].empty()) DeleteFileW(Large(a.Noms[i]).c_str());
         a.Copies[i] = -1;
+        a.Numeros[i] = 0;
         a.Noms[i].clear();
         a.Manque[i].clear();
     }
@@ -274,36 +273,70 @@ void FermeCopies(TAjouts& a) {
     a.Suivante = 0;
 }
 
-// Both copies made from the file as it is now (empty when it is missing). They stay open,
-// shared for reading, writing and deleting: linking and renaming them must not be refused.
+// The file number of an open file, 0 when it is not a plain file on a disk.
+std::uint64_t Numero(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION infos{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &infos) ||
+        (infos.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        return 0;
+    return (std::uint64_t(infos.nFileIndexHigh) << 32) | infos.nFileIndexLow;
+}
+
+// Both copies made from the file as it is now (empty when it is missing). They are closed
+// between blocks: a file kept open could not be renamed over (the copy in the file's place).
 bool PrepareCopies(TAjouts& a, std::string& erreur) {
     std::string contenu;
     if (LitFichier(a.Chemin, contenu, erreur, std::size_t(1) << 30) == TEtatFichier::Illisible) return false;
     bool ok = true;
     for (int i = 0; i < 2 && ok; ++i) {
-        HANDLE h = CreeTemporaire(a.Chemin, a.Noms[i], erreur, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        HANDLE h = CreeTemporaire(a.Chemin, a.Noms[i], erreur);
         ok = h != INVALID_HANDLE_VALUE;
         if (!ok) break;
         a.Copies[i] = reinterpret_cast<std::intptr_t>(h);
+        a.Numeros[i] = Numero(h);
         ok = Ecrit(h, contenu);
         if (!ok) erreur = Systeme(a.Noms[i], GetLastError());
+        CloseHandle(h);
+        a.Copies[i] = -1;
     }
     if (!ok) FermeCopies(a);
     a.Pretes = ok;
     return ok;
 }
 
+// Copy s opened again by its name for adding at its end; refused when the name now holds
+// anything but the file we made.
+HANDLE RouvreCopie(TAjouts& a, int s, std::string& erreur) {
+    HANDLE h = CreateFileW(Large(a.Noms[s]).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        erreur = Systeme(a.Chemin, GetLastError());
+        return h;
+    }
+    if (a.Numeros[s] == 0 || Numero(h) != a.Numeros[s] || !SetFilePointerEx(h, LARGE_INTEGER{}, nullptr, FILE_END)) {
+        CloseHandle(h);
+        erreur = a.Chemin + " : une copie cachée a été remplacée";
+        return INVALID_HANDLE_VALUE;
+    }
+    return h;
+}
+
 // Copy s, brought up to date, put in the file's place by a second name renamed over it.
 bool PublieCopie(TAjouts& a, int s, std::string& erreur) {
-    if (!Ecrit(Poignee(a.Copies[s]), a.Manque[s])) {
-        erreur = Systeme(a.Noms[s], GetLastError());
+    HANDLE h = RouvreCopie(a, s, erreur);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool ecrit = Ecrit(h, a.Manque[s]);
+    const DWORD code = GetLastError();
+    CloseHandle(h);
+    if (!ecrit) {
+        erreur = Systeme(a.Chemin, code);
         return false;
     }
     std::string lien;
-    DWORD code = 0;
-    if (!LieSousNomUnique(a.Noms[s], a.Chemin, lien, code)) {
-        if (SansLiensIci(code)) a.SansLiens = true;
-        erreur = Systeme(a.Chemin, code);
+    DWORD raison = 0;
+    if (!LieSousNomUnique(a.Noms[s], a.Chemin, lien, raison)) {
+        if (SansLiensIci(raison)) a.SansLiens = true;
+        erreur = Systeme(a.Chemin, raison);
         return false;
     }
     if (!MoveFileExW(Large(lien).c_str(), Large(a.Chemin).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
