@@ -66,9 +66,30 @@ void EchangeTampons(TSurface& s) {
     if (TContexteWgl* c = Wgl(s)) EchangeTamponsWgl(*c);
 }
 
-// One window per surface on Windows: the shell makes no secondary window.
-bool RendCourantSecondaire(TSurface&, std::size_t, int&, int&) { return false; }
-void EchangeTamponsSecondaire(TSurface&, std::size_t) {}
+// The other monitors' windows share the main window's context: each gets its pixel format
+// once (the same one, so the context may be made current on it).
+bool RendCourantSecondaire(TSurface& s, std::size_t k, int& largeur, int& hauteur) {
+    TContexteWgl* c = Wgl(s);
+    HWND f = static_cast<HWND>(s.Options.FenetresSecondaires[k]);
+    HDC dc = f != nullptr ? GetDC(f) : nullptr;  // the class's own DC: nothing to release
+    if (c == nullptr || dc == nullptr) return false;
+    if (GetPixelFormat(dc) == 0) {
+        const int format = GetPixelFormat(static_cast<HDC>(c->Dc));
+        PIXELFORMATDESCRIPTOR pfd{};
+        if (format == 0 || !DescribePixelFormat(static_cast<HDC>(c->Dc), format, sizeof pfd, &pfd) ||
+            !SetPixelFormat(dc, format, &pfd))
+            return false;
+    }
+    RECT r{};
+    if (!wglMakeCurrent(dc, static_cast<HGLRC>(c->Rc)) || !GetClientRect(f, &r)) return false;
+    largeur = r.right - r.left;
+    hauteur = r.bottom - r.top;
+    return true;
+}
+
+void EchangeTamponsSecondaire(TSurface& s, std::size_t k) {
+    if (HWND f = static_cast<HWND>(s.Options.FenetresSecondaires[k])) SwapBuffers(GetDC(f));
+}
 
 bool RasteriseTexte(const TPolice& police, const std::string& texte, TImageRVBA& image) {
     HFONT f = PoliceGdi(police);
