@@ -154,6 +154,14 @@ void VerifieOptions() {
         VerifieEgal(LitProfil(ini, c.Section, c.Cle, "defaut"), LitProfilSysteme(ini, c.Section, c.Cle, "defaut"),
                     std::string("options: read as the system reads ") + c.Section + "/" + c.Cle);
     }
+    // Saved by an editor as "Unicode" (UTF-16 with its mark): read as the system reads it, kept so.
+    const std::string unicode("\xFF\xFE[\0E\0C\0R\0A\0N\0]\0\r\0\n\0L\0A\0R\0G\0E\0U\0R\0=\0" "7\0" "2\0\r\0\n\0", 44);
+    Ecrit(ini, unicode);
+    VerifieEgal(LitProfil(ini, "ECRAN", "LARGEUR", "defaut"), LitProfilSysteme(ini, "ECRAN", "LARGEUR", "defaut"),
+                "options: a UTF-16 file read as the system reads it");
+    EcritProfil(ini, "ECRAN", "HAUTEUR", "5");
+    VerifieEgal(LitProfilSysteme(ini, "ECRAN", "HAUTEUR", "defaut") + LitProfilSysteme(ini, "ECRAN", "LARGEUR", "defaut"), "572",
+                "options: a UTF-16 file saved so, as the system reads it");
     // A file another program holds without sharing cannot be read: never rewritten.
     Ecrit(ini, OptionsDeDepart);
     HANDLE verrou = CreateFileW(LargeDepuisUtf8(ini).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);

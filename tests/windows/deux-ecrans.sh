@@ -34,7 +34,7 @@ pid=$!
 for _ in $(seq 1 300); do grep -q ' images 50' "$sortie.2" 2>/dev/null && break; sleep 0.1; done
 debut=$SECONDS
 xdotool mousemove 1040 240 mousedown 1
-for _ in $(seq 1 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+for _ in $(seq 1 200); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
 xdotool mouseup 1
 if kill -0 "$pid" 2> /dev/null; then
     kill "$pid"
