@@ -141,6 +141,8 @@ bool CaptureImage(TIntro& intro, const std::string& fichier, std::string& erreur
 
 void RemetPositionCamera(TIntro& intro) { ImageDe(intro).Presentation.PositionCamera = TVecteur{0, 50, -200}; }
 
+void CacheHorloge(TIntro& intro) { ImageDe(intro).Presentation.HorlogeVisible = false; }
+
 void ChangeRendu(TIntro& intro) { ChangeRendu(ImageDe(intro).Presentation); }
 
 void DefinitAttenteVBL(TIntro& intro, bool active) {

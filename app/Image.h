@@ -36,6 +36,8 @@ bool CaptureImage(TIntro& intro, const std::string& fichier, std::string& erreur
 // Keys: the player camera's position back to its start; the next rendering mode
 // (with its message); vertical sync on or off.
 void RemetPositionCamera(TIntro& intro);
+// Leaves the match clock out of the score line (the replay viewer: its file holds no time).
+void CacheHorloge(TIntro& intro);
 void ChangeRendu(TIntro& intro);
 void DefinitAttenteVBL(TIntro& intro, bool active);
 

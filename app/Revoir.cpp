@@ -63,6 +63,7 @@ void DemarreRevoir(TIntro& intro) {
         intro.CodeSortie = 1;
         return;
     }
+    CacheHorloge(intro);
     VaAuBut(intro, 0);
     intro.DXTimer1.Intervalle = IntervalleRevoir;
     intro.DXTimer1.Actif = true;

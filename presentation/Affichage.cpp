@@ -48,6 +48,13 @@ std::string NomEquipe(const TMatch& m, int t) {
 
 namespace {
 
+// Minutes and seconds of play, "" when the clock is hidden.
+std::string TexteHorloge(const TPresentation& p, const TMoteur& moteur) {
+    if (!p.HorlogeVisible) return "";
+    return std::to_string(moteur.MinutesEcoulees) + " : " +
+           std::to_string(((moteur.Maintenant - moteur.DebutMatch) / 1000) % 60);
+}
+
 // The score line and the messages in a picture smaller than 640 x 480: the same texts, at the
 // reduced scale, moved apart where they would meet (presentation/Disposition.h).
 void AfficheScoreReduit(TPresentation& p, TMoteur& moteur, bool avecImagesParSeconde, double echelle) {
@@ -58,8 +65,7 @@ void AfficheScoreReduit(TPresentation& p, TMoteur& moteur, bool avecImagesParSec
     TPolice police = c.Police;
     police.Style = StyleNormal;
     police.Points = PointsOverlay(12, echelle);
-    const std::string horloge = std::to_string(moteur.MinutesEcoulees) + " : " +
-                                std::to_string(((moteur.Maintenant - moteur.DebutMatch) / 1000) % 60);
+    const std::string horloge = TexteHorloge(p, moteur);
     const std::string score = TexteScore(moteur.Match);
     const std::string textes[5] = {avecImagesParSeconde && p.CompteurVisible ? "FPS: " + std::to_string(p.ImagesParSeconde) : "",
                                    score, NomEquipe(moteur.Match, 1), NomEquipe(moteur.Match, 2), horloge};
@@ -120,9 +126,8 @@ void AfficheScore(TPresentation& p, TMoteur& moteur, bool avecImagesParSeconde) 
     EcritTexte(c, Arrondi(w * 30 / 100.0), 0, NomEquipe(moteur.Match, 1), police);
     police.Couleur = Jaune;
     EcritTexte(c, Arrondi(w * 60 / 100.0), 0, NomEquipe(moteur.Match, 2), police);
-    const std::string horloge = std::to_string(moteur.MinutesEcoulees) + " : " +
-                                std::to_string(((moteur.Maintenant - moteur.DebutMatch) / 1000) % 60);
-    EcritTexte(c, w - static_cast<int>(horloge.size()) - 40, 0, horloge, police);
+    const std::string horloge = TexteHorloge(p, moteur);
+    if (!horloge.empty()) EcritTexte(c, w - static_cast<int>(horloge.size()) - 40, 0, horloge, police);
     if (p.CompteurMessage > 0) {
         --p.CompteurMessage;
         const int v = p.CompteurMessage / 2 + 127;

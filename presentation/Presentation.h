@@ -62,6 +62,7 @@ struct TPresentation {
     std::int32_t CompteurMessage = 0;
     std::int32_t ImagesParSeconde = 0;  // the frame timer's count, shown by the score line
     bool CompteurVisible = true;        // false: the frame rate is left out (a host run without -fps)
+    bool HorlogeVisible = true;         // false: the clock is left out (a replay file holds no time)
     bool LegendeBut = false;            // "BUT !!!" is over the picture until the replay
     bool Abandon = false;               // the program is ending: no more data files are loaded
 

@@ -213,6 +213,7 @@ int main(int argc, char** argv) {
             // Names and clock are not in the file: the score line shows the score alone.
             TMoteur modele;
             modele.Match.Strategie[1] = modele.Match.Strategie[2] = -1;
+            p.HorlogeVisible = false;
             for (std::size_t b = 0; b < butsLus.size() && code == 0; ++b)
                 if (!ecrit(modele, butsLus[b], static_cast<int>(b + 1), static_cast<int>(butsLus.size()))) code = 1;
         } else {

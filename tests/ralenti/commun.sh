@@ -28,3 +28,12 @@ pixels_differents() {
   total=$(identify -format '%[fx:w*h]' "$tmp/ca.png")
   echo "$n $total"
 }
+
+# Yellow pixels (the clock's and team 2's colour) in the top right corner of a picture,
+# where the clock is written.
+pixels_horloge() {
+  local l
+  l=$(identify -format '%w' "$1")
+  convert "$1" -crop "80x24+$((l - 80))+0" +repage -fx '(r>0.6 && g>0.6 && b<0.4) ? 1 : 0' \
+    -format '%[fx:round(mean*w*h)]' info:
+}

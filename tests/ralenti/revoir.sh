@@ -24,6 +24,10 @@ read -r n total < <(pixels_differents "$tmp/match-$j.png" "$vue" 10 24 25)
 echo "viewer vs in-match replay, frame $j: $n of $total pixels (quarter scale) differ by more than 10%"
 [ "$n" -le $(( total / 100 )) ] || echec "viewer picture differs from the in-match replay ($n pixels)"
 
+# The file holds no time: the viewer leaves the clock out where the match shows it.
+[ "$(pixels_horloge "$tmp/match-$j.png")" -gt 0 ] || echec "no clock found in the in-match replay's picture"
+[ "$(pixels_horloge "$vue")" -eq 0 ] || echec "the viewer shows a clock"
+
 # Keys: Right, Right, Left gives the second goal; Left from the first wraps to the last; Escape ends.
 cles() {
   local etat="$1"; shift
