@@ -60,7 +60,7 @@ struct TAjouts {
 
     std::string Chemin;
     bool Pretes = false;             // both copies hold the file as it was when they were made
-    std::intptr_t Copies[2] = {-1, -1};  // their descriptors (Windows: open only while being written)
+    int Copies[2] = {-1, -1};            // their descriptors (Linux; Windows closes them between blocks)
     std::uint64_t Numeros[2] = {0, 0};   // Windows: their file numbers, to know them again by name
     std::string Noms[2];
     std::string Manque[2];           // the blocks each copy lacks

@@ -357,13 +357,10 @@ bool LieSousNomUnique(const std::string& source, const std::string& chemin, std:
     return false;
 }
 
-// The copy's descriptor.
-int Fd(std::intptr_t copie) { return static_cast<int>(copie); }
-
 void FermeCopies(TAjouts& a) {
     for (int i = 0; i < 2; ++i) {
         if (a.Copies[i] >= 0) {
-            close(Fd(a.Copies[i]));
+            close(a.Copies[i]);
             unlink(a.Noms[i].c_str());
         }
         a.Copies[i] = -1;
@@ -384,9 +381,9 @@ bool PrepareCopies(TAjouts& a, std::string& erreur) {
         a.Copies[i] = CreeTemporaire(a.Chemin, a.Noms[i], erreur);
         ok = a.Copies[i] >= 0;
         if (!ok) break;
-        DonneMode(Fd(a.Copies[i]), fichier >= 0, infos, 0644);
+        DonneMode(a.Copies[i], fichier >= 0, infos, 0644);
         if (fichier >= 0) {
-            ok = lseek(fichier, 0, SEEK_SET) == 0 && CopieTout(fichier, Fd(a.Copies[i]));
+            ok = lseek(fichier, 0, SEEK_SET) == 0 && CopieTout(fichier, a.Copies[i]);
             if (!ok) erreur = Systeme(a.Noms[i], errno);
         }
     }
@@ -417,7 +414,7 @@ bool AjouteBloc(TAjouts& a, const std::string& bloc, std::string& erreur) {
     a.Manque[0] += bloc;
     a.Manque[1] += bloc;
     std::string lien;
-    bool ok = EcritTout(Fd(a.Copies[s]), a.Manque[s].data(), a.Manque[s].size());
+    bool ok = EcritTout(a.Copies[s], a.Manque[s].data(), a.Manque[s].size());
     if (!ok) erreur = Systeme(a.Noms[s], errno);
     if (ok && !LieSousNomUnique(a.Noms[s], a.Chemin, lien, erreur)) {
         ok = false;

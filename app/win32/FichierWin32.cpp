@@ -240,8 +240,6 @@ int NettoieTemporaires(const std::string& dossier, const std::vector<std::string
 
 namespace {
 
-HANDLE Poignee(std::intptr_t copie) { return reinterpret_cast<HANDLE>(copie); }
-
 // A fresh name beside chemin for a hard link to our copy (an existing name is never replaced).
 // False with the system's code when no link could be made.
 bool LieSousNomUnique(const std::string& source, const std::string& chemin, std::string& nom, DWORD& code) {
@@ -262,9 +260,7 @@ bool SansLiensIci(DWORD code) {
 
 void FermeCopies(TAjouts& a) {
     for (int i = 0; i < 2; ++i) {
-        if (a.Copies[i] != -1) CloseHandle(Poignee(a.Copies[i]));
         if (!a.Noms[i].empty()) DeleteFileW(Large(a.Noms[i]).c_str());
-        a.Copies[i] = -1;
         a.Numeros[i] = 0;
         a.Noms[i].clear();
         a.Manque[i].clear();
@@ -292,12 +288,10 @@ bool PrepareCopies(TAjouts& a, std::string& erreur) {
         HANDLE h = CreeTemporaire(a.Chemin, a.Noms[i], erreur);
         ok = h != INVALID_HANDLE_VALUE;
         if (!ok) break;
-        a.Copies[i] = reinterpret_cast<std::intptr_t>(h);
         a.Numeros[i] = Numero(h);
         ok = Ecrit(h, contenu);
         if (!ok) erreur = Systeme(a.Noms[i], GetLastError());
         CloseHandle(h);
-        a.Copies[i] = -1;
     }
     if (!ok) FermeCopies(a);
     a.Pretes = ok;
