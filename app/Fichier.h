@@ -14,6 +14,7 @@
 //   start can recognise and remove those a killed run left behind.
 // linux/FichierPosix.cpp implements it with POSIX calls, win32/FichierWin32.cpp with Win32.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,7 +60,8 @@ struct TAjouts {
 
     std::string Chemin;
     bool Pretes = false;             // both copies hold the file as it was when they were made
-    int Copies[2] = {-1, -1};        // their descriptors
+    int Copies[2] = {-1, -1};            // their descriptors (Linux; Windows closes them between blocks)
+    std::uint64_t Numeros[2] = {0, 0};   // Windows: their file numbers, to know them again by name
     std::string Noms[2];
     std::string Manque[2];           // the blocks each copy lacks
     int Suivante = 0;                // the copy the next block publishes
@@ -93,3 +95,13 @@ std::string RefusNature(const std::string& chemin);
 
 // The temporary-name prefix of a file of ours, for tests: "<chemin>.gazonne-".
 std::string PrefixeTemporaire(const std::string& chemin);
+
+// The unique end of a temporary name ("<chemin>.gazonne-<process>-<unique>"): six letters or
+// digits, the rang-th drawn from graine. Each name is created exclusively; when one is taken
+// the next is tried, up to EssaisTemporaire, then the write fails with the file's name.
+std::string PartieUnique(std::uint64_t graine, std::uint64_t rang);
+inline constexpr int EssaisTemporaire = 100;
+// The next unique end; the seed comes from the system's randomness unless set below.
+std::string ProchaineUnique();
+// For tests: from now on the unique ends are PartieUnique(graine, 0), (graine, 1) …
+void GraineTemporaires(std::uint64_t graine);

@@ -6,8 +6,10 @@
 // missing file reads as empty; writing creates it and keeps every other
 // section and key. Every write goes to a temporary file renamed over the old
 // one, so a crash never leaves a half-written file (app/Fichier.h). A line ends
-// at LF, CR LF or a lone CR; a NUL ends the text of its line. A file that exists
-// but cannot be read (or is not a regular file) is never written.
+// at LF, CR LF or a lone CR; a NUL ends the text of its line. A file that starts
+// with a UTF-8 or a UTF-16 (little-endian) byte-order mark is read as such and
+// written back so. A file that exists but cannot be read (or is not a regular
+// file) is never written.
 #include <string>
 #include <utility>
 #include <vector>

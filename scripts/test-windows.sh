@@ -5,11 +5,15 @@
 #    replay file byte for byte, of build/app/gazonne-match and build-windows/app/gazonne-match.exe;
 #  - the Win32 services layer: registry, Windows folder, profile files, copy,
 #    other instance, and the installation ("/R") as the registry and system.ini see it;
+#  - the file layer: the options file in one replacement, the replay file's two copies,
+#    planted temporary names, and kill -9 during writes;
 #  - an OpenGL context through WGL, on a window and on a child window;
 #  - the screen saver Gazonne.scr: "/R" installs it (registry, system.ini, the copy in
 #    C:\windows); the installed copy's "/s --seed N --frames F" plays and writes the same
 #    replay file as gazonne-match on Linux; "/p <window>" puts a child over a host
-#    window and ends with it.
+#    window and ends with it;
+#  - two monitors (a private Xvfb split in two): a window on each, the mode scaled with
+#    bars, the second through its own camera, the replay file unchanged.
 # Runs in a fresh Wine prefix in a temporary folder, removed at the end.
 # Skipped (exit 0, with a message) only when Wine cannot run at all here.
 #   bash scripts/test-windows.sh
@@ -136,6 +140,38 @@ else
     echec "services:"
     grep -v '^ok ' "$work/systeme.txt" >&2
 fi
+
+# The file layer: the options file saved in one replacement keeping what is not ours, an
+# unreadable file or a folder in its place never written, the replay file's copies taking
+# turns, something planted at every temporary name the writes will try never opened.
+t=$SECONDS
+if win "$windows/tests/windows/gazonne-fichier-test.exe" verifie > "$work/fichier.txt"; then
+    echo "test-windows: files: $(grep -c '^ok' "$work/fichier.txt") checks; $(sed -n 's/^note //p' "$work/fichier.txt") ($((SECONDS - t)) s)"
+else
+    echec "files:"
+    grep -v '^ok ' "$work/fichier.txt" >&2
+fi
+
+# kill -9 at random moments while the options are saved over and over and while replay blocks
+# are appended: after the next start's clean-up each file is whole and nothing else is left.
+t=$SECONDS
+tues="$work/tues"
+mkdir -p "$tues"
+tues_w="$(winepath -w "$tues" | tr -d '\r')"
+for essai in $(seq 1 12); do
+    for boucle in options blocs; do
+        wine "$windows/tests/windows/gazonne-fichier-test.exe" "$boucle" "$tues_w" > "$work/boucle.out" 2>&1 &
+        pid=$!
+        for _ in $(seq 1 200); do grep -q pret "$work/boucle.out" 2>/dev/null && break; sleep 0.05; done
+        sleep "0.$(printf '%03d' $((RANDOM % 400)))"
+        kill -9 "$pid" 2>/dev/null || echec "kill -9 ($boucle): the loop had ended: $(tr -d '\r' < "$work/boucle.out")"
+        wait "$pid" 2>/dev/null || true
+    done
+    win "$windows/tests/windows/gazonne-fichier-test.exe" controle "$tues_w" > "$work/controle.txt" ||
+        echec "kill -9 ($essai): $(grep -v '^ok' "$work/controle.txt" | head -3)"
+done
+[ "$echecs" -gt 0 ] || echo "test-windows: kill -9 during 12 options saves and 12 replay runs: every file whole," \
+                            "nothing left after the next start ($((SECONDS - t)) s)"
 
 # An OpenGL context through WGL on a window and on a child window, read back.
 t=$SECONDS
@@ -431,6 +467,58 @@ if cmp -s "$unicode/Ralenti.txt" "$work/ralenti-unicode.txt"; then
                                 "Ralenti.txt identical to Linux, $(wc -c < "$unicode/Ralenti.txt") bytes ($((SECONDS - t)) s)"
 else
     echec "$unicode_w: Ralenti.txt missing or not the Linux runner's"
+fi
+
+# Two monitors (a private Xvfb split by xrandr --setmonitor; Wine sees the two only through
+# Xinerama, so its XRandR use is turned off for this run): one full-screen window on each, the
+# mode (800 x 600) scaled to each monitor with black bars, the second through its own camera;
+# the replay file the Linux runner's; a button held on the second monitor ends the run.
+if command -v xrandr >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; then
+    t=$SECONDS
+    ecrans="$work/Deux ecrans"
+    mkdir -p "$ecrans"
+    cp -r "$windows/app/Gazonne.scr" "$windows/app/IMAGES" "$windows/app/SONS" "$ecrans/"
+    printf '[OPTIONS]\r\nJOUERSON=0\r\n' > "$ecrans/Gazonne.ini"
+    "$linux/app/gazonne-match" --seed 18 --frames 400 --sound 0 --replay "$work/ralenti-ecrans.txt" > /dev/null
+    # The display's layout is taken when the Wine session starts: a new session on each side,
+    # the setting saved by the server's own end (wineserver -k would lose it).
+    ecrans_w="$(winepath -w "$ecrans" | tr -d '\r')"
+    wineserver -k > /dev/null 2>&1 || true
+    wineserver -w || true
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f > /dev/null 2>&1
+    wineserver -w || true
+    SONDE="$windows/tests/windows/gazonne-systeme-test.exe" GAZONNE_XVFB_ECRAN=1280x480x24 timeout 300 \
+        bash tests/app/avec-xvfb.sh bash tests/windows/deux-ecrans.sh \
+        "$ecrans_w" 18 400 "$work/deux-ecrans.png" 2>&1 | tr -d '\r' > "$work/ecrans.txt"
+    wineserver -w || true
+    wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f > /dev/null 2>&1 || true
+    wineserver -w || true
+    cp "$work/deux-ecrans.png" "$windows/deux-ecrans.png" 2>/dev/null || true
+    # The mean brightness of a rectangle of the screenshot (W H X Y).
+    moyenne() { convert "$work/deux-ecrans.png" -crop "${1}x${2}+${3}+${4}" +repage -format '%[fx:mean]' info: 2>/dev/null || echo 1; }
+    noir() { awk -v m="$(moyenne "$@")" 'BEGIN { exit !(m < 0.02) }'; }
+    image() { awk -v m="$(moyenne "$@")" 'BEGIN { exit !(m > 0.08) }'; }
+    grep -q '^moniteurs moniteur 0,0 800x480;moniteur 800,0 480x480$' "$work/ecrans.txt" ||
+        echec "two monitors: Wine reports $(sed -n 's/^moniteurs //p' "$work/ecrans.txt")"
+    grep -q '^fin 0$' "$work/ecrans.txt" || echec "two monitors: the run did not end with 0: $(cat "$work/ecrans.txt")"
+    cmp -s "$work/deux-ecrans.png.ralenti" "$work/ralenti-ecrans.txt" || echec "two monitors: Ralenti.txt is not the Linux runner's"
+    # The primary, 800 x 480: the 800 x 600 picture as 640 x 480 between two bars of 80 (the
+    # score line, drawn at the monitor's resolution, runs along the top).
+    noir 70 420 5 40 && noir 70 420 725 40 || echec "two monitors: no black bars beside the primary's picture"
+    image 600 440 100 20 || echec "two monitors: no picture on the primary"
+    # The second, 480 x 480: 480 x 360 between bars of 60 above and below.
+    noir 480 25 800 30 && noir 480 50 800 425 || echec "two monitors: no black bars around the second's picture"
+    image 440 320 820 80 || echec "two monitors: no picture on the second monitor"
+    # Another camera: the second's picture is not the primary's scaled.
+    ecart="$(convert \( "$work/deux-ecrans.png" -crop 640x480+80+0 +repage -resize 480x360! \) \
+                      \( "$work/deux-ecrans.png" -crop 480x360+800+60 +repage \) \
+                      -compose difference -composite -format '%[fx:mean]' info: 2>/dev/null || echo 0)"
+    awk -v e="$ecart" 'BEGIN { exit !(e > 0.03) }' || echec "two monitors: the second shows the primary's picture (difference $ecart)"
+    clic="$(sed -n 's/^clic //p' "$work/ecrans.txt")"
+    [ "${clic%% *}" = 0 ] || echec "two monitors: a button held on the second monitor did not end the run ($clic)"
+    [ "$echecs" -gt 0 ] || echo "test-windows: two monitors: both show the match at the mode scaled with bars, the second" \
+                                "through another camera (difference $ecart); Ralenti.txt identical to Linux; a button held on" \
+                                "the second ends the run ($((SECONDS - t)) s)"
 fi
 
 if [ "$echecs" -gt 0 ]; then

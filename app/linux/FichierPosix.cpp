@@ -90,12 +90,19 @@ bool CopieTout(int source, int cible) {
     }
 }
 
-// A temporary file beside chemin, created exclusively (a planted link makes it fail, never followed).
+// A temporary file beside chemin, created exclusively (a planted link makes it fail, never
+// followed): when the name is taken the next one is tried.
 int CreeTemporaire(const std::string& chemin, std::string& nom, std::string& erreur) {
-    nom = PrefixeTemporaire(chemin) + std::to_string(getpid()) + "-XXXXXX";
-    int fd = mkostemp(nom.data(), O_CLOEXEC);
-    if (fd < 0) erreur = Systeme(chemin, errno);  // the user knows the file, not its temporary
-    return fd;
+    int code = EEXIST;
+    for (int essai = 0; essai < EssaisTemporaire && code == EEXIST; ++essai) {
+        nom = PrefixeTemporaire(chemin) + std::to_string(getpid()) + "-" + ProchaineUnique();
+        int fd = open(nom.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        if (fd >= 0) return fd;
+        code = errno;
+    }
+    erreur = Systeme(chemin, code);  // the user knows the file, not its temporary
+    nom.clear();                     // the last name tried is not ours
+    return -1;
 }
 
 // The process's umask, read without changing it (setting it would race with other threads).
@@ -341,14 +348,8 @@ namespace {
 
 // A fresh name beside chemin for a link to our copy (link never follows or replaces what is there).
 bool LieSousNomUnique(const std::string& source, const std::string& chemin, std::string& nom, std::string& erreur) {
-    static const char lettres[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static unsigned long compteur = 0;
-    for (int essai = 0; essai < 100; ++essai) {
-        unsigned long v = (static_cast<unsigned long>(getpid()) * 2654435761ul) ^ (++compteur * 40503ul) ^
-                          static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(&nom));
-        std::string unique;
-        for (int i = 0; i < 6; ++i, v /= 62) unique += lettres[v % 62];
-        nom = PrefixeTemporaire(chemin) + std::to_string(getpid()) + "-" + unique;
+    for (int essai = 0; essai < EssaisTemporaire; ++essai) {
+        nom = PrefixeTemporaire(chemin) + std::to_string(getpid()) + "-" + ProchaineUnique();
         if (link(source.c_str(), nom.c_str()) == 0) return true;
         if (errno != EEXIST) break;
     }

@@ -14,6 +14,7 @@
 
 #include "app/Fenetres.h"
 #include "app/Hotes.h"
+#include "presentation/platform/Surface.h"
 
 extern volatile std::sig_atomic_t FinDemandee;  // app/Hotes.cpp
 
@@ -79,6 +80,7 @@ bool AttributsHote(Window hote, int& largeur, int& hauteur, bool& visuelParDefau
 
 // A window of SDL's GL visual made a child of the host's, as large as it.
 SDL_Window* CreeEnfant(Window hote, int largeur, int hauteur) {
+    PrepareAttributsGL(true);  // the scene is drawn straight into the host's window, at its size
     SDL_Window* fenetre = SDL_CreateWindow("Gazonne", 0, 0, largeur, hauteur,
                                            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
     if (fenetre == nullptr) return nullptr;

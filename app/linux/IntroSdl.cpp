@@ -143,14 +143,18 @@ std::uint32_t GraineDuJour() {
 namespace {
 
 // A full-screen window over SDL display `ecran` (0 the main one): borderless, black, above the
-// others; captioned "Gazonne", and "Gazonne 2", "Gazonne 3" ... on the other monitors.
-SDL_Window* FenetreSurEcran(int ecran, Uint32 drapeaux) {
+// others; captioned "Gazonne", and "Gazonne 2", "Gazonne 3" ... on the other monitors. A GL
+// window has depth and stencil buffers only when the main monitor's picture, of the display
+// mode's size, is drawn straight into it; the other monitors' pictures are always drawn apart.
+SDL_Window* FenetreSurEcran(const TIntro& intro, int ecran, Uint32 drapeaux) {
     int largeur = 800, hauteur = 600;
     SDL_DisplayMode bureau;
     if (SDL_GetDesktopDisplayMode(ecran, &bureau) == 0) {
         largeur = bureau.w;
         hauteur = bureau.h;
     }
+    if ((drapeaux & SDL_WINDOW_OPENGL) != 0)
+        PrepareAttributsGL(ecran == 0 && largeur == intro.LargeurAffichage && hauteur == intro.HauteurAffichage);
     const std::string titre = ecran == 0 ? TitreApplication : TitreApplication + (" " + std::to_string(ecran + 1));
     // Placed by display number: SDL then puts it, and its full screen, on that display.
     return SDL_CreateWindow(titre.c_str(), SDL_WINDOWPOS_UNDEFINED_DISPLAY(ecran),
@@ -171,12 +175,12 @@ bool CreeFenetre(TIntro& intro) {
     }
     Uint32 drapeaux = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_FULLSCREEN_DESKTOP;
     if ((intro.Mode == TModeIntro::EcranDeVeille)) drapeaux |= SDL_WINDOW_OPENGL;
-    SDL_Window* fenetre = FenetreSurEcran(0, drapeaux);
+    SDL_Window* fenetre = FenetreSurEcran(intro, 0, drapeaux);
     intro.Fenetre = fenetre;
     if (fenetre == nullptr) return false;
     if (intro.Mode == TModeIntro::EcranDeVeille)
         for (int ecran = 1; ecran < SDL_GetNumVideoDisplays(); ++ecran)
-            if (SDL_Window* autre = FenetreSurEcran(ecran, drapeaux)) intro.FenetresSecondaires.push_back(autre);
+            if (SDL_Window* autre = FenetreSurEcran(intro, ecran, drapeaux)) intro.FenetresSecondaires.push_back(autre);
     if (!(intro.Mode == TModeIntro::EcranDeVeille)) {
         // Nothing else is ever drawn on a full-screen run: black once, and on every exposure,
         // through the window system's own framebuffer (no GL context, no recreated window).

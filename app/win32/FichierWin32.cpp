@@ -1,5 +1,6 @@
 // The programs' files on Windows: reparse points (links) and devices refused,
-// temporaries made with CREATE_NEW beside the target, MoveFileExW over it.
+// temporaries made with CREATE_NEW beside the target, MoveFileExW over it; the
+// replay file's two copies published through hard links (NTFS), as on Linux.
 #include "app/Fichier.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -11,8 +12,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -94,19 +93,21 @@ TEtatFichier Lit(const std::string& chemin, std::size_t n, bool toutExige, std::
     return TEtatFichier::Lu;
 }
 
-// A new file beside chemin under a name nobody has used (CREATE_NEW never opens what is there).
+bool EstPris(DWORD code) { return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS; }
+
+// A new file beside chemin under a name nobody has used: CREATE_NEW never opens what is there
+// (a planted link included), so a taken name makes us try the next.
 HANDLE CreeTemporaire(const std::string& chemin, std::string& nom, std::string& erreur) {
-    static std::atomic<unsigned> compteur{0};
-    for (int essai = 0; essai < 100; ++essai) {
-        char unique[8];
-        const unsigned valeur = (GetTickCount() * 7919u + compteur++) % 1000000u;
-        std::snprintf(unique, sizeof unique, "%06u", valeur);
-        nom = PrefixeTemporaire(chemin) + std::to_string(GetCurrentProcessId()) + "-" + unique;
-        HANDLE h = CreateFileW(Large(nom).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD code = ERROR_FILE_EXISTS;
+    for (int essai = 0; essai < EssaisTemporaire && EstPris(code); ++essai) {
+        nom = PrefixeTemporaire(chemin) + std::to_string(GetCurrentProcessId()) + "-" + ProchaineUnique();
+        HANDLE h = CreateFileW(Large(nom).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (h != INVALID_HANDLE_VALUE) return h;
-        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
+        code = GetLastError();
     }
-    erreur = Systeme(nom, GetLastError());
+    erreur = Systeme(chemin, code);  // the user knows the file, not its temporary
+    nom.clear();                     // the last name tried is not ours
     return INVALID_HANDLE_VALUE;
 }
 
@@ -237,12 +238,139 @@ int NettoieTemporaires(const std::string& dossier, const std::vector<std::string
     return enleves;
 }
 
-// On Windows each block goes through a whole copy of the file (MoveFileExW over it).
+namespace {
+
+// A fresh name beside chemin for a hard link to our copy (an existing name is never replaced).
+// False with the system's code when no link could be made.
+bool LieSousNomUnique(const std::string& source, const std::string& chemin, std::string& nom, DWORD& code) {
+    code = ERROR_FILE_EXISTS;
+    for (int essai = 0; essai < EssaisTemporaire && EstPris(code); ++essai) {
+        nom = PrefixeTemporaire(chemin) + std::to_string(GetCurrentProcessId()) + "-" + ProchaineUnique();
+        if (CreateHardLinkW(Large(nom).c_str(), Large(source).c_str(), nullptr)) return true;
+        code = GetLastError();
+    }
+    return false;
+}
+
+// The file system has no hard links (FAT, exFAT, some network shares).
+bool SansLiensIci(DWORD code) {
+    return code == ERROR_INVALID_FUNCTION || code == ERROR_NOT_SUPPORTED || code == ERROR_TOO_MANY_LINKS ||
+           code == ERROR_CALL_NOT_IMPLEMENTED;
+}
+
+void FermeCopies(TAjouts& a) {
+    for (int i = 0; i < 2; ++i) {
+        if (!a.Noms[i].empty()) DeleteFileW(Large(a.Noms[i]).c_str());
+        a.Numeros[i] = 0;
+        a.Noms[i].clear();
+        a.Manque[i].clear();
+    }
+    a.Pretes = false;
+    a.Suivante = 0;
+}
+
+// The file number of an open file, 0 when it is not a plain file on a disk.
+std::uint64_t Numero(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION infos{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &infos) ||
+        (infos.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        return 0;
+    return (std::uint64_t(infos.nFileIndexHigh) << 32) | infos.nFileIndexLow;
+}
+
+// Both copies made from the file as it is now (empty when it is missing). They are closed
+// between blocks: a file kept open could not be renamed over (the copy in the file's place).
+bool PrepareCopies(TAjouts& a, std::string& erreur) {
+    std::string contenu;
+    if (LitFichier(a.Chemin, contenu, erreur, std::size_t(1) << 30) == TEtatFichier::Illisible) return false;
+    bool ok = true;
+    for (int i = 0; i < 2 && ok; ++i) {
+        HANDLE h = CreeTemporaire(a.Chemin, a.Noms[i], erreur);
+        ok = h != INVALID_HANDLE_VALUE;
+        if (!ok) break;
+        a.Numeros[i] = Numero(h);
+        ok = Ecrit(h, contenu);
+        if (!ok) erreur = Systeme(a.Noms[i], GetLastError());
+        CloseHandle(h);
+    }
+    if (!ok) FermeCopies(a);
+    a.Pretes = ok;
+    return ok;
+}
+
+// Copy s opened again by its name for adding at its end; refused when the name now holds
+// anything but the file we made.
+HANDLE RouvreCopie(TAjouts& a, int s, std::string& erreur) {
+    HANDLE h = CreateFileW(Large(a.Noms[s]).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        erreur = Systeme(a.Chemin, GetLastError());
+        return h;
+    }
+    if (a.Numeros[s] == 0 || Numero(h) != a.Numeros[s] || !SetFilePointerEx(h, LARGE_INTEGER{}, nullptr, FILE_END)) {
+        CloseHandle(h);
+        erreur = a.Chemin + " : une copie cachée a été remplacée";
+        return INVALID_HANDLE_VALUE;
+    }
+    return h;
+}
+
+// Copy s, brought up to date, put in the file's place by a second name renamed over it.
+bool PublieCopie(TAjouts& a, int s, std::string& erreur) {
+    HANDLE h = RouvreCopie(a, s, erreur);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool ecrit = Ecrit(h, a.Manque[s]);
+    const DWORD code = GetLastError();
+    CloseHandle(h);
+    if (!ecrit) {
+        erreur = Systeme(a.Chemin, code);
+        return false;
+    }
+    std::string lien;
+    DWORD raison = 0;
+    if (!LieSousNomUnique(a.Noms[s], a.Chemin, lien, raison)) {
+        if (SansLiensIci(raison)) a.SansLiens = true;
+        erreur = Systeme(a.Chemin, raison);
+        return false;
+    }
+    if (!MoveFileExW(Large(lien).c_str(), Large(a.Chemin).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        erreur = Systeme(a.Chemin, GetLastError());
+        DeleteFileW(Large(lien).c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool CommenceAjouts(TAjouts& a, std::string& erreur) {
+    FermeCopies(a);
     std::string debut;
     return LitDebutFichier(a.Chemin, 0, debut, erreur) != TEtatFichier::Illisible && SupprimeFichier(a.Chemin, erreur);
 }
 
-bool AjouteBloc(TAjouts& a, const std::string& bloc, std::string& erreur) { return AjouteAuFichier(a.Chemin, bloc, erreur); }
+bool AjouteBloc(TAjouts& a, const std::string& bloc, std::string& erreur) {
+    if (a.SansLiens) return AjouteAuFichier(a.Chemin, bloc, erreur);
+    const std::string refus = RefusNature(a.Chemin);
+    if (!refus.empty()) {
+        erreur = refus;
+        FermeCopies(a);  // what is there now is not the file the copies were made from
+        return false;
+    }
+    if (!a.Pretes && !PrepareCopies(a, erreur)) return false;
+    const int s = a.Suivante;
+    a.Manque[0] += bloc;
+    a.Manque[1] += bloc;
+    if (!PublieCopie(a, s, erreur)) {
+        FermeCopies(a);  // the next block starts again from the file as it is
+        if (!a.SansLiens) return false;
+        // No hard links here: from now on each block goes through a whole copy of the file.
+        erreur.clear();
+        return AjouteAuFichier(a.Chemin, bloc, erreur);
+    }
+    a.Manque[s].clear();
+    a.Suivante = 1 - s;
+    return true;
+}
 
-void FinAjouts(TAjouts&) {}
+void FinAjouts(TAjouts& a) { FermeCopies(a); }

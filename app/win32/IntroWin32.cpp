@@ -6,9 +6,11 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "app/Fenetres.h"
 #include "app/Intro.h"
@@ -33,9 +35,16 @@ void TermineParLeSysteme(TIntro& intro) {
     intro.Terminer = true;
 }
 
+// The main window or one of the other monitors' windows: keys and buttons on either count.
+bool EstNotreFenetre(const TIntro& intro, HWND f) {
+    if (f == intro.Fenetre) return true;
+    return std::find(intro.FenetresSecondaires.begin(), intro.FenetresSecondaires.end(), f) !=
+           intro.FenetresSecondaires.end();
+}
+
 LRESULT CALLBACK ProcedureFenetre(HWND f, UINT message, WPARAM w, LPARAM l) {
     TIntro* intro = IntroCourante;
-    if (intro == nullptr || intro->Fenetre != f) return DefWindowProcW(f, message, w, l);
+    if (intro == nullptr || !EstNotreFenetre(*intro, f)) return DefWindowProcW(f, message, w, l);
     switch (message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
@@ -168,6 +177,41 @@ void AttendMessage(TIntro& intro, std::uint32_t ms) {
 
 bool DemarrePilote(const std::string&) { return true; }  // one driver: the system's
 
+namespace {
+
+// The rectangles of the monitors other than the primary one, in the system's order.
+std::vector<RECT> AutresMoniteurs() {
+    std::vector<RECT> rectangles;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR moniteur, HDC, LPRECT, LPARAM donnee) -> BOOL {
+            MONITORINFO infos{};
+            infos.cbSize = sizeof infos;
+            if (GetMonitorInfoW(moniteur, &infos) && !(infos.dwFlags & MONITORINFOF_PRIMARY))
+                reinterpret_cast<std::vector<RECT>*>(donnee)->push_back(infos.rcMonitor);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&rectangles));
+    return rectangles;
+}
+
+// One full-screen window more on every other monitor, captioned "Gazonne 2", "Gazonne 3" …;
+// shown without taking the keyboard from the main window.
+void CreeFenetresSecondaires(TIntro& intro) {
+    for (const RECT& r : AutresMoniteurs()) {
+        const std::string titre = std::string(TitreApplication) + " " + std::to_string(intro.FenetresSecondaires.size() + 2);
+        HWND f = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, ClasseFenetre, LargeDepuisUtf8(titre).c_str(), WS_POPUP,
+                                 r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        if (f == nullptr) continue;
+        intro.FenetresSecondaires.push_back(f);
+        ShowWindow(f, SW_SHOWNOACTIVATE);
+        UpdateWindow(f);
+    }
+}
+
+}  // namespace
+
 bool CreeFenetre(TIntro& intro) {
     if (!EnregistreClasses()) return false;
     IntroCourante = &intro;
@@ -177,6 +221,7 @@ bool CreeFenetre(TIntro& intro) {
                              largeur, hauteur, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     intro.Fenetre = f;
     if (f == nullptr) return false;
+    if (intro.Mode == TModeIntro::EcranDeVeille) CreeFenetresSecondaires(intro);
     ShowWindow(f, SW_SHOW);
     UpdateWindow(f);
     return true;
@@ -194,6 +239,8 @@ void PrendFocus(TIntro& intro) {
 
 void DetruitFenetre(TIntro& intro) {
     HWND f = Fenetre(intro);
+    for (void* autre : intro.FenetresSecondaires) DestroyWindow(static_cast<HWND>(autre));
+    intro.FenetresSecondaires.clear();
     intro.Fenetre = nullptr;
     if (f != nullptr) DestroyWindow(f);
     if (IntroCourante == &intro) IntroCourante = nullptr;

@@ -63,15 +63,15 @@ int main(int argc, char** argv) {
     surface.Options.LargeurImage = modeL;
     surface.Options.HauteurImage = modeH;
     surface.Options.Titre = "gazonne_render_bench";
-    std::string erreur;
-    if (!InitialiseSurface(surface, &erreur)) {
-        std::fprintf(stderr, "%s\n", erreur.c_str());
+    // The other monitors' windows first: the surface gives each a context of its own.
+    // At the left of the screen (the surface's window is centred: on a screen three
+    // desktops wide they do not overlap).
+    if (ecrans > 1 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "video: %s\n", SDL_GetError());
         return 1;
     }
     for (int e = 2; e <= ecrans; ++e) {
-        // Made after the surface, with the same GL attributes: the one context draws both.
-        // At the left of the screen (the surface's window is centred: on a screen three
-        // desktops wide they do not overlap).
+        PrepareAttributsGL(false);
         SDL_Window* f = SDL_CreateWindow("gazonne_render_bench", (e - 2) * largeur, 0,
                                          largeur, hauteur, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
         if (f == nullptr) {
@@ -79,6 +79,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         surface.Options.FenetresSecondaires.push_back(f);
+    }
+    std::string erreur;
+    if (!InitialiseSurface(surface, &erreur)) {
+        std::fprintf(stderr, "%s\n", erreur.c_str());
+        return 1;
     }
     surface.SurCameraSecondaire = CameraSecondaire;
     TPresentation p;

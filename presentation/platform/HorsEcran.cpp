@@ -1,9 +1,21 @@
-// The off-screen picture and its scaling to a window (one blit with linear filtering).
+// The off-screen picture and its scaling to a window (one textured rectangle).
 #include "presentation/platform/HorsEcran.h"
 
 #include <algorithm>
 
 #include "presentation/platform/Surface.h"
+
+namespace {
+
+// The colour texture's filter (bound), set only when it changes.
+void ChoisitFiltre(TImageHorsEcran& i, GLint filtre) {
+    if (i.Filtre == filtre) return;
+    i.Filtre = filtre;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filtre);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filtre);
+}
+
+}  // namespace
 
 int TailleHorsEcranMax() {
     GLint tampon = 0, vue[2] = {0, 0};
@@ -28,9 +40,11 @@ bool LieHorsEcran(TImageHorsEcran& i, int largeur, int hauteur) {
     if (largeur <= 0 || hauteur <= 0 || largeur > TailleHorsEcranMax() || hauteur > TailleHorsEcranMax()) return false;
     glGenTextures(1, &i.Couleur);
     glBindTexture(GL_TEXTURE_2D, i.Couleur);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, largeur, hauteur, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Blue-green-red order, as the window's: an unsized format lets the driver take the
+    // order of the pixels given, and llvmpipe's fast path for plain texture copies
+    // reads that order only (about 4 ms less for 1440 x 1080 pixels).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, largeur, hauteur, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    ChoisitFiltre(i, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &i.Profondeur);
@@ -51,7 +65,7 @@ bool LieHorsEcran(TImageHorsEcran& i, int largeur, int hauteur) {
     return true;
 }
 
-void ComposeHorsEcran(const TImageHorsEcran& i, int largeur, int hauteur, GLuint programme, GLuint rectangle) {
+void ComposeHorsEcran(TImageHorsEcran& i, int largeur, int hauteur, GLuint programme, GLuint rectangle) {
     const TCadre c = CadreImage(i.Largeur, i.Hauteur, largeur, hauteur);
     // GL counts rows from the bottom.
     const int bas = hauteur - c.Y - c.Hauteur;
@@ -76,6 +90,7 @@ void ComposeHorsEcran(const TImageHorsEcran& i, int largeur, int hauteur, GLuint
     glUseProgram(programme);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, i.Couleur);
+    ChoisitFiltre(i, c.Largeur == i.Largeur && c.Hauteur == i.Hauteur ? GL_NEAREST : GL_LINEAR);
     glBindVertexArray(rectangle);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);

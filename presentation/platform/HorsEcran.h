@@ -10,6 +10,7 @@ struct TImageHorsEcran {
     GLuint Profondeur = 0;  // its depth and stencil renderbuffer
     int Largeur = 0;
     int Hauteur = 0;
+    GLint Filtre = 0;  // the filter last set on the colour texture
 };
 
 // The largest width or height the context can draw off screen.
@@ -21,9 +22,11 @@ bool LieHorsEcran(TImageHorsEcran& image, int largeur, int hauteur);
 
 // Scales the picture onto the window's own framebuffer (largeur x hauteur), which
 // stays bound: the bars are cleared to black, the rest is the picture, drawn by
-// `programme` (one texture read, nothing else: llvmpipe then copies with its fast
-// path) over `rectangle`, a vertex array covering the viewport with its texture
-// upright.
-void ComposeHorsEcran(const TImageHorsEcran& image, int largeur, int hauteur, GLuint programme, GLuint rectangle);
+// `programme` (one texture read, nothing else: with a window holding colour alone and
+// the picture in the window's pixel order, llvmpipe takes its fast path for
+// screen-aligned textured rectangles) over `rectangle`, a vertex array covering the
+// viewport with its texture upright.
+// At its own size the picture is copied pixel for pixel (nearest texel).
+void ComposeHorsEcran(TImageHorsEcran& image, int largeur, int hauteur, GLuint programme, GLuint rectangle);
 
 void LibereHorsEcran(TImageHorsEcran& image);

@@ -154,14 +154,29 @@ struct TTexteRendu {
 constexpr std::array<int, 5> Qualites = {QualiteFilDeFer, QualitePlatSansLumiere, QualitePlat, QualiteGouraud,
                                          QualitePhong};
 
+// The vertex arrays of the 2D drawing in one context (a vertex array belongs to the
+// context that made it; buffers are shared): the canvas's rectangles, sent every
+// frame, and the off-screen picture's rectangle (the viewport, rows from the bottom).
+struct TRectangles {
+    GLuint Vao2D = 0, Vbo2D = 0;
+    GLuint VaoImage = 0, VboImage = 0;
+};
+
+// Another monitor's window: its scene drawn off screen by the main context, then
+// copied or scaled onto the window by the window's own context, which shares the
+// main one's textures, buffers and programs.
+struct TFenetreSecondaire {
+    TImageHorsEcran Image;
+    TRectangles Rectangles;  // made in the window's context
+};
+
 struct TRendu {
     std::array<TProgramme, 5> Maillage;  // by position in Qualites
     TProgramme Ombre;
     TProgramme Plan;
     TProgramme Fond;
-    GLuint Vao2D = 0, Vbo2D = 0;
+    TRectangles Principal;  // the main context's
     GLuint VaoFond = 0, VboFond = 0;
-    GLuint VaoImage = 0, VboImage = 0;  // the off-screen picture's rectangle: the viewport, rows from the bottom
     GLuint TextureFond = 0;  // the background's texture and the filter last set on it
     GLint FiltreFond = 0;
     GLuint TextureBlanche = 0;
@@ -173,6 +188,7 @@ struct TRendu {
     TImageHorsEcran HorsEcran;
     bool ImageEnAttente = false;
     int LargeurFenetre = 0, HauteurFenetre = 0;
+    std::vector<TFenetreSecondaire> Secondaires;
 };
 
 TRendu& Rendu(TSurface& s) { return *static_cast<TRendu*>(s.Interne); }
@@ -257,6 +273,32 @@ void CreeRectangleUnite(GLuint& vao, GLuint& vbo, float v1, float v2) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, reinterpret_cast<void*>(sizeof(float) * 2));
 }
 
+// The 2D vertex arrays of the context current.
+void CreeRectangles(TRectangles& r) {
+    // The background's unit rectangle again, the picture's texture read bottom row first.
+    CreeRectangleUnite(r.VaoImage, r.VboImage, 1, 0);
+    glGenVertexArrays(1, &r.Vao2D);
+    glGenBuffers(1, &r.Vbo2D);
+    glBindVertexArray(r.Vao2D);
+    glBindBuffer(GL_ARRAY_BUFFER, r.Vbo2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, reinterpret_cast<void*>(sizeof(float) * 2));
+    glBindVertexArray(0);
+}
+
+// Gives back the rectangles' buffers, and their vertex arrays when made by the context current.
+void LibereRectangles(TRectangles& r, bool tableaux) {
+    if (tableaux) {
+        glDeleteVertexArrays(1, &r.Vao2D);
+        glDeleteVertexArrays(1, &r.VaoImage);
+    }
+    if (r.Vbo2D != 0) glDeleteBuffers(1, &r.Vbo2D);
+    if (r.VboImage != 0) glDeleteBuffers(1, &r.VboImage);
+    r = TRectangles{};
+}
+
 }  // namespace
 
 bool CreeRendu(TSurface& s, std::string* erreur) {
@@ -285,18 +327,8 @@ bool CreeRendu(TSurface& s, std::string* erreur) {
     glUniform1f(r->Fond.U.Profondeur, 1);
     glUseProgram(0);
     CreeRectangleUnite(r->VaoFond, r->VboFond, 0, 1);
-    // The same rectangle for the off-screen picture, its texture read bottom row first.
-    CreeRectangleUnite(r->VaoImage, r->VboImage, 1, 0);
-
-    glGenVertexArrays(1, &r->Vao2D);
-    glGenBuffers(1, &r->Vbo2D);
-    glBindVertexArray(r->Vao2D);
-    glBindBuffer(GL_ARRAY_BUFFER, r->Vbo2D);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, reinterpret_cast<void*>(sizeof(float) * 2));
-    glBindVertexArray(0);
+    CreeRectangles(r->Principal);
+    r->Secondaires.resize(s.Options.FenetresSecondaires.size());
 
     const std::uint8_t blanc[4] = {255, 255, 255, 255};
     glGenTextures(1, &r->TextureBlanche);
@@ -334,14 +366,16 @@ void DetruitRendu(TSurface& s) {
     glDeleteProgram(r.Ombre.Id);
     glDeleteProgram(r.Plan.Id);
     glDeleteProgram(r.Fond.Id);
-    glDeleteVertexArrays(1, &r.Vao2D);
-    glDeleteBuffers(1, &r.Vbo2D);
+    LibereRectangles(r.Principal, true);
     glDeleteVertexArrays(1, &r.VaoFond);
     glDeleteBuffers(1, &r.VboFond);
-    glDeleteVertexArrays(1, &r.VaoImage);
-    glDeleteBuffers(1, &r.VboImage);
     glDeleteTextures(1, &r.TextureBlanche);
     LibereHorsEcran(r.HorsEcran);
+    // The secondary windows' vertex arrays go with their contexts.
+    for (TFenetreSecondaire& f : r.Secondaires) {
+        LibereHorsEcran(f.Image);
+        LibereRectangles(f.Rectangles, false);
+    }
     delete &r;
     s.Interne = nullptr;
 }
@@ -461,7 +495,7 @@ void Segment2D(std::vector<float>& v, float x1, float y1, float x2, float y2, fl
 }
 
 // Sends a whole vertex list in fresh storage: never waits for draws still using the old one.
-void Envoie2D(TRendu& r, const std::vector<float>& v) {
+void Envoie2D(const TRectangles& r, const std::vector<float>& v) {
     glBindBuffer(GL_ARRAY_BUFFER, r.Vbo2D);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
 }
@@ -666,13 +700,23 @@ void RendScene(TSurface& s, int largeur, int hauteur) {
     glBindVertexArray(0);
 }
 
-// The scene for a window of this size: straight into it when the picture's
-// resolution is the window's (or not set), else off screen at that resolution,
-// to be scaled by ComposeImage.
+// The size the scene is drawn at for a window of this size: the picture's
+// resolution, the window's own when none is set.
+void TailleImage(const TSurface& s, int largeurFenetre, int hauteurFenetre, int& largeur, int& hauteur) {
+    const bool mode = s.Options.LargeurImage > 0 && s.Options.HauteurImage > 0;
+    largeur = mode ? s.Options.LargeurImage : largeurFenetre;
+    hauteur = mode ? s.Options.HauteurImage : hauteurFenetre;
+}
+
+// The scene for a window of this size: straight into it when the picture is the
+// window's size and the window has depth and stencil buffers, else off screen at
+// the picture's size, to be copied or scaled by ComposeImage.
 void DessineScene(TSurface& s, int largeurFenetre, int hauteurFenetre) {
     TRendu& r = Rendu(s);
-    const int l = s.Options.LargeurImage, h = s.Options.HauteurImage;
-    r.ImageEnAttente = l > 0 && h > 0 && (l != largeurFenetre || h != hauteurFenetre) && LieHorsEcran(r.HorsEcran, l, h);
+    int l = 0, h = 0;
+    TailleImage(s, largeurFenetre, hauteurFenetre, l, h);
+    const bool direct = l == largeurFenetre && h == hauteurFenetre && s.FenetreAvecProfondeur;
+    r.ImageEnAttente = !direct && LieHorsEcran(r.HorsEcran, l, h);
     if (!r.ImageEnAttente) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         RendScene(s, largeurFenetre, hauteurFenetre);
@@ -688,7 +732,7 @@ void ComposeImage(TSurface& s) {
     TRendu& r = Rendu(s);
     if (!r.ImageEnAttente) return;
     r.ImageEnAttente = false;
-    ComposeHorsEcran(r.HorsEcran, r.LargeurFenetre, r.HauteurFenetre, r.Fond.Id, r.VaoImage);
+    ComposeHorsEcran(r.HorsEcran, r.LargeurFenetre, r.HauteurFenetre, r.Fond.Id, r.Principal.VaoImage);
 }
 
 }  // namespace
@@ -716,19 +760,21 @@ void DessineImage(TSurface& s, TTexture& image, int x, int y) {
     glUniform1i(r.Plan.U.Texture, 0);
     glUniform1f(r.Plan.U.Profondeur, 0.0f);
     glBindTexture(GL_TEXTURE_2D, image.Gl);
-    glBindVertexArray(r.Vao2D);
+    glBindVertexArray(r.Principal.Vao2D);
     std::vector<float> v;
     Quad2D(v, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + image.Largeur),
            static_cast<float>(y + image.Hauteur), 0, 0, 1, 1);
-    Envoie2D(r, v);
+    Envoie2D(r.Principal, v);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
 }
 
 namespace {
 
-// The canvas over a window of largeur x hauteur, its positions multiplied by (ex, ey).
-void DessineCanevasSur(TSurface& s, const TCanevas& canevas, int largeur, int hauteur, float ex, float ey) {
+// The canvas over a window of largeur x hauteur, its positions multiplied by (ex, ey),
+// with the rectangles of the context current.
+void DessineCanevasSur(TSurface& s, const TRectangles& rectangles, const TCanevas& canevas, int largeur, int hauteur,
+                       float ex, float ey) {
     TRendu& r = Rendu(s);
     glViewport(0, 0, largeur, hauteur);
     glDisable(GL_DEPTH_TEST);
@@ -739,7 +785,7 @@ void DessineCanevasSur(TSurface& s, const TCanevas& canevas, int largeur, int ha
     glUniform2f(r.Plan.U.TailleEcran, static_cast<float>(largeur), static_cast<float>(hauteur));
     glUniform1i(r.Plan.U.Texture, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(r.Vao2D);
+    glBindVertexArray(rectangles.Vao2D);
     auto px = [ex](int x) { return static_cast<float>(x) * ex; };
     auto py = [ey](int y) { return static_cast<float>(y) * ey; };
     // Every rectangle of the canvas in one upload, then one draw per rectangle.
@@ -776,7 +822,7 @@ void DessineCanevasSur(TSurface& s, const TCanevas& canevas, int largeur, int ha
                 break;
         }
     }
-    Envoie2D(r, sommets);
+    Envoie2D(rectangles, sommets);
     for (std::size_t i = 0; i < traces.size(); ++i) {
         const TTrace& t = traces[i];
         glUniform1i(r.Plan.U.Mode, t.Mode);
@@ -788,24 +834,49 @@ void DessineCanevasSur(TSurface& s, const TCanevas& canevas, int largeur, int ha
     glDisable(GL_BLEND);
 }
 
-// The other monitors: the same scene through each one's camera, the main
-// window's canvas spread over its size; each is shown at once.
-void DessineFenetresSecondaires(TSurface& s) {
-    if (s.Options.FenetresSecondaires.empty()) return;
+// Secondary window k's scene (the window largeur x hauteur) into its own off-screen
+// picture, by the main context, through the window's camera.
+bool DessineSceneSecondaire(TSurface& s, std::size_t k, int largeur, int hauteur) {
+    TFenetreSecondaire& f = Rendu(s).Secondaires[k];
+    int l = 0, h = 0;
+    TailleImage(s, largeur, hauteur, l, h);
+    if (!LieHorsEcran(f.Image, l, h)) return false;
     const TRepere camera = s.Scene.Camera;
-    for (std::size_t k = 0; k < s.Options.FenetresSecondaires.size(); ++k) {
+    if (s.SurCameraSecondaire != nullptr) s.SurCameraSecondaire(s.Contexte, k, s.Scene.Camera);
+    RendScene(s, l, h);
+    s.Scene.Camera = camera;
+    return true;
+}
+
+// Secondary window k's picture, once the main context has drawn it, copied or scaled
+// onto the window by its own context, the main window's canvas spread over it; shown at once.
+void MontreSecondaire(TSurface& s, std::size_t k, int largeur, int hauteur, GLsync dessinee) {
+    TRendu& r = Rendu(s);
+    TFenetreSecondaire& f = r.Secondaires[k];
+    glWaitSync(dessinee, 0, GL_TIMEOUT_IGNORED);
+    if (f.Rectangles.Vao2D == 0) CreeRectangles(f.Rectangles);
+    ComposeHorsEcran(f.Image, largeur, hauteur, r.Fond.Id, f.Rectangles.VaoImage);
+    if (!s.FondEcran.Commandes.empty() && s.Largeur > 0 && s.Hauteur > 0)
+        DessineCanevasSur(s, f.Rectangles, s.FondEcran, largeur, hauteur,
+                          static_cast<float>(largeur) / static_cast<float>(s.Largeur),
+                          static_cast<float>(hauteur) / static_cast<float>(s.Hauteur));
+    EchangeTamponsSecondaire(s, k);
+}
+
+// The other monitors: the same scene through each one's camera. Each window keeps
+// a context of its own: a context moved from one window to another would make the
+// driver drop and make again the window's buffers every frame.
+void DessineFenetresSecondaires(TSurface& s) {
+    for (std::size_t k = 0; k < Rendu(s).Secondaires.size(); ++k) {
         int l = 0, h = 0;
-        if (!RendCourantSecondaire(s, k, l, h) || l <= 0 || h <= 0) continue;
-        if (s.SurCameraSecondaire != nullptr) s.SurCameraSecondaire(s.Contexte, k, s.Scene.Camera);
-        DessineScene(s, l, h);
-        s.Scene.Camera = camera;
-        ComposeImage(s);
-        if (!s.FondEcran.Commandes.empty() && s.Largeur > 0 && s.Hauteur > 0)
-            DessineCanevasSur(s, s.FondEcran, l, h, static_cast<float>(l) / static_cast<float>(s.Largeur),
-                              static_cast<float>(h) / static_cast<float>(s.Hauteur));
-        EchangeTamponsSecondaire(s, k);
+        if (!TailleSecondaire(s, k, l, h) || l <= 0 || h <= 0 || !DessineSceneSecondaire(s, k, l, h)) continue;
+        GLsync dessinee = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        if (RendCourantSecondaire(s, k)) {
+            MontreSecondaire(s, k, l, h, dessinee);
+            RendCourant(s);
+        }
+        glDeleteSync(dessinee);
     }
-    RendCourant(s);
 }
 
 }  // namespace
@@ -815,7 +886,7 @@ void DessineCanevas(TSurface& s, const TCanevas& canevas) {
     ComposeImage(s);
     if (canevas.Commandes.empty()) return;
     ActualiseTaille(s);
-    DessineCanevasSur(s, canevas, s.Largeur, s.Hauteur, 1, 1);
+    DessineCanevasSur(s, Rendu(s).Principal, canevas, s.Largeur, s.Hauteur, 1, 1);
 }
 
 void Flip(TSurface& s, TImageRVBA* capture) {

@@ -19,9 +19,11 @@ void ActualiseTaille(TSurface& surface);
 void RendCourant(TSurface& surface);
 // Shows the back buffer.
 void EchangeTampons(TSurface& surface);
-// Makes the surface's context current on its secondary window k, with that window's
-// drawable size; false when it cannot be drawn into.
-bool RendCourantSecondaire(TSurface& surface, std::size_t k, int& largeur, int& hauteur);
+// The drawable size of secondary window k; false when the window has no context to draw with.
+bool TailleSecondaire(TSurface& surface, std::size_t k, int& largeur, int& hauteur);
+// Makes secondary window k's own context (sharing the main one's objects) current on it;
+// false when it cannot be drawn into.
+bool RendCourantSecondaire(TSurface& surface, std::size_t k);
 // Shows secondary window k's back buffer.
 void EchangeTamponsSecondaire(TSurface& surface, std::size_t k);
 // A string in white on transparent (RGBA, top row first); false when nothing can be drawn.

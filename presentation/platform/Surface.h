@@ -80,6 +80,9 @@ struct TSurface {
     // Filled by InitialiseSurface.
     void* Fenetre = nullptr;  // the window drawn into (the platform's own handle)
     void* ContexteGL = nullptr;
+    // One context per secondary window, sharing the main one's objects (nullptr: none could be made).
+    std::vector<void*> ContextesSecondaires;
+    bool FenetreAvecProfondeur = true;  // the window's framebuffer has depth and stencil buffers
     bool FenetreAnous = false;  // we made the window and destroy it
     int Largeur = 0;            // drawable size in pixels
     int Hauteur = 0;
@@ -103,6 +106,13 @@ bool PiloteVisible(const std::string& nom);
 
 // The display modes of screen `ecran` (Xvfb offers one: its own size).
 std::vector<TModeAffichage> ListeModes(int ecran = 0);
+
+// The GL attributes of a window to be drawn into (SDL chooses its visual when it is
+// made): double-buffered colour, and depth and stencil buffers only when the scene
+// is drawn straight into it (the picture's resolution is the window's). A window
+// that shows a scaled picture needs none: the scene has its own, off screen.
+// Call before making a window with SDL_WINDOW_OPENGL for the surface.
+void PrepareAttributsGL(bool profondeur);
 
 // Opens the window and the GL context, makes the scene, raises SurInitialisation.
 // Returns false with a message when the display mode or the context is unusable.

@@ -29,6 +29,34 @@ std::string DescriptionPilote(const std::string& nom) {
     return nom;
 }
 
+// True when the scene is drawn straight into a window of this size: the picture's resolution
+// is the window's, or none is set.
+bool AuModeDeLaFenetre(const TOptionsSurface& o, int largeur, int hauteur) {
+    return o.LargeurImage <= 0 || o.HauteurImage <= 0 || (o.LargeurImage == largeur && o.HauteurImage == hauteur);
+}
+
+// True when the current context's window framebuffer has depth and stencil buffers.
+bool AvecProfondeur() {
+    int profondeur = 0, pochoir = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &profondeur);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &pochoir);
+    return profondeur > 0 && pochoir > 0;
+}
+
+// A context for each secondary window, sharing the main one's objects, without vertical
+// sync (the main window's swap paces the frames); the main context is current again after.
+void CreeContextesSecondaires(TSurface& s) {
+    PrepareAttributsGL(false);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    for (void* f : s.Options.FenetresSecondaires) {
+        SDL_GLContext c = f != nullptr ? SDL_GL_CreateContext(static_cast<SDL_Window*>(f)) : nullptr;
+        if (c != nullptr) SDL_GL_SetSwapInterval(0);
+        s.ContextesSecondaires.push_back(c);
+    }
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    RendCourant(s);
+}
+
 }  // namespace
 
 void ActualiseTaille(TSurface& s) {
@@ -39,11 +67,16 @@ void RendCourant(TSurface& s) { SDL_GL_MakeCurrent(FenetreSdl(s), static_cast<SD
 
 void EchangeTampons(TSurface& s) { SDL_GL_SwapWindow(FenetreSdl(s)); }
 
-bool RendCourantSecondaire(TSurface& s, std::size_t k, int& largeur, int& hauteur) {
-    auto* f = static_cast<SDL_Window*>(s.Options.FenetresSecondaires[k]);
-    if (f == nullptr || SDL_GL_MakeCurrent(f, static_cast<SDL_GLContext>(s.ContexteGL)) != 0) return false;
-    SDL_GL_GetDrawableSize(f, &largeur, &hauteur);
+bool TailleSecondaire(TSurface& s, std::size_t k, int& largeur, int& hauteur) {
+    if (k >= s.ContextesSecondaires.size() || s.ContextesSecondaires[k] == nullptr) return false;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(s.Options.FenetresSecondaires[k]), &largeur, &hauteur);
     return true;
+}
+
+bool RendCourantSecondaire(TSurface& s, std::size_t k) {
+    return k < s.ContextesSecondaires.size() && s.ContextesSecondaires[k] != nullptr &&
+           SDL_GL_MakeCurrent(static_cast<SDL_Window*>(s.Options.FenetresSecondaires[k]),
+                              static_cast<SDL_GLContext>(s.ContextesSecondaires[k])) == 0;
 }
 
 void EchangeTamponsSecondaire(TSurface& s, std::size_t k) {
@@ -72,6 +105,15 @@ bool RasteriseTexte(const TPolice& police, const std::string& texte, TImageRVBA&
 }
 
 // ---------------------------------------------------------------- public
+
+void PrepareAttributsGL(bool profondeur) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, profondeur ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, profondeur ? 8 : 0);
+}
 
 bool PiloteVisible(const std::string& nom) {
     const auto defini = [](const char* variable) {
@@ -125,12 +167,7 @@ bool InitialiseSurface(TSurface& s, std::string* erreur) {
         if (!pilotes.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, pilotes.c_str());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return echec(std::string("video: ") + SDL_GetError());
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    PrepareAttributsGL(AuModeDeLaFenetre(s.Options, s.Options.Largeur, s.Options.Hauteur));
 
     if (s.Options.FenetreExistante != nullptr) {
         s.Fenetre = s.Options.FenetreExistante;
@@ -156,14 +193,20 @@ bool InitialiseSurface(TSurface& s, std::string* erreur) {
         }
     }
     if (s.Fenetre == nullptr) return echec(std::string("window: ") + SDL_GetError());
+    // The context's buffers follow the attributes it is made with, whatever the window's visual.
+    int largeur = 0, hauteur = 0;
+    SDL_GetWindowSize(FenetreSdl(s), &largeur, &hauteur);
+    PrepareAttributsGL(AuModeDeLaFenetre(s.Options, largeur, hauteur));
     s.ContexteGL = SDL_GL_CreateContext(FenetreSdl(s));
     if (s.ContexteGL == nullptr) return echec(std::string("OpenGL 3.3: ") + SDL_GetError());
     RendCourant(s);
     ActualiseTaille(s);
+    s.FenetreAvecProfondeur = AvecProfondeur();
     DefinitSyncVerticale(s, s.Options.AttenteVBL);
     if (TTF_WasInit() == 0 && TTF_Init() != 0) return echec(std::string("fonts: ") + TTF_GetError());
     std::string message;
     if (!CreeRendu(s, &message)) return echec(message);
+    CreeContextesSecondaires(s);
     s.Initialisee = true;
     if (s.SurInitialisation != nullptr) s.SurInitialisation(s.Contexte, s);
     return true;
@@ -173,6 +216,9 @@ void FinaliseSurface(TSurface& s) {
     if (s.Initialisee && s.SurFinalisation != nullptr) s.SurFinalisation(s.Contexte, s);
     s.Initialisee = false;
     if (s.ContexteGL != nullptr) {
+        for (void* c : s.ContextesSecondaires)
+            if (c != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(c));
+        s.ContextesSecondaires.clear();
         RendCourant(s);
         DetruitRendu(s);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(s.ContexteGL));

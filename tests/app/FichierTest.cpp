@@ -324,3 +324,56 @@ TEST(Options, CROuNULDansUneLigneNePerdPasLaValeur) {
         EXPECT_EQ(relu.Hauteur, c.Hauteur);
     }
 }
+
+namespace {
+
+// What an attacker may plant at a temporary name: a link to the user's file, a link to
+// nowhere, a hard link to the user's file, a folder.
+void Plante(const std::string& nom, const std::string& dehors, int genre) {
+    switch (genre % 4) {
+        case 0: ASSERT_EQ(symlink(dehors.c_str(), nom.c_str()), 0) << nom; break;
+        case 1: ASSERT_EQ(symlink((dehors + ".nulle-part").c_str(), nom.c_str()), 0) << nom; break;
+        case 2: ASSERT_EQ(link(dehors.c_str(), nom.c_str()), 0) << nom; break;
+        default: ASSERT_EQ(mkdir(nom.c_str(), 0755), 0) << nom; break;
+    }
+}
+
+}  // namespace
+
+// The temporary names are drawn at random; with the seed fixed the test knows the names the
+// next writes will try and plants something at each of them first. Creation is exclusive:
+// every write must step over what is there, and fail with the file's name when all is taken.
+TEST(Fichier, RienDePlanteAuxNomsTemporairesNEstSuivi) {
+    for (const int plantes : {12, EssaisTemporaire}) {
+        for (const TOperation& op : Operations) {
+            if (std::string(op.Nom) == "--replay" || std::string(op.Nom) == "lecture" ||
+                std::string(op.Nom) == "lecture des options" || std::string(op.Nom) == "suppression au debut du match")
+                continue;  // these write nothing
+            Bac bac;
+            const std::string fichier = bac / "Gazonne.ini", dehors = bac / "dehors.txt";
+            Ecrit(dehors, "le fichier de l'utilisateur\n");
+            Ecrit(fichier, "[AUTRE]\r\nX=1\r\n");
+            const std::uint64_t graine = 20260 + static_cast<std::uint64_t>(plantes);
+            GraineTemporaires(graine);
+            const std::string prefixe = PrefixeTemporaire(fichier) + std::to_string(getpid()) + "-";
+            for (int r = 0; r < plantes; ++r) Plante(prefixe + PartieUnique(graine, static_cast<std::uint64_t>(r)), dehors, r);
+            std::string erreur;
+            const bool fait = op.Fait(bac.Chemin.string() + "/", fichier, erreur);
+            EXPECT_EQ(fait, plantes < EssaisTemporaire) << op.Nom << ": " << erreur;
+            EXPECT_EQ(NatureChemin(fichier), TNatureChemin::Ordinaire) << op.Nom;
+            if (fait) {
+                EXPECT_NE(Lit(fichier), "[AUTRE]\r\nX=1\r\n") << op.Nom << ": nothing was written";
+            } else {
+                EXPECT_NE(erreur.find("Gazonne.ini"), std::string::npos) << op.Nom << ": " << erreur;
+                EXPECT_EQ(Lit(fichier), "[AUTRE]\r\nX=1\r\n") << op.Nom;
+            }
+            EXPECT_EQ(Lit(dehors), "le fichier de l'utilisateur\n") << op.Nom << ", " << plantes << " names taken";
+            for (int r = 0; r < plantes; ++r) {
+                const std::string nom = prefixe + PartieUnique(graine, static_cast<std::uint64_t>(r));
+                struct stat s;
+                ASSERT_EQ(lstat(nom.c_str(), &s), 0) << op.Nom << ": " << nom << " went";
+                EXPECT_EQ(r % 4 == 0 || r % 4 == 1, S_ISLNK(s.st_mode)) << op.Nom << ": " << nom;
+            }
+        }
+    }
+}

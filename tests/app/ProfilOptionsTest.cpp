@@ -272,3 +272,37 @@ TEST(Intro, UnSwitchAvantLeModeEstNomme) {
     EXPECT_NE(erreur.find("--seed"), std::string::npos) << erreur;
     EXPECT_EQ(erreur.find("« 5 »"), std::string::npos) << erreur;
 }
+
+// A file an editor saved with a byte-order mark (UTF-8, or UTF-16 little-endian as the
+// Windows profile functions read it): read as text, written back the same way, every other
+// line kept, characters outside ASCII (one outside the first plane too) included.
+TEST(Profil, FichierAvecMarqueDOrdreDesOctets) {
+    // The bytes of a UTF-16 LE file with its mark.
+    auto utf16 = [](const std::u16string& texte) {
+        std::string octets = "\xFF\xFE";
+        for (char16_t u : texte) {
+            octets += static_cast<char>(u & 0xFF);
+            octets += static_cast<char>(u >> 8);
+        }
+        return octets;
+    };
+    const std::string nom = "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80";  // "été" and a face, in UTF-8
+    const struct {
+        const char* Nom;
+        std::string Avant, Apres;
+    } cas[] = {
+        {"UTF-8", "\xEF\xBB\xBF[ECRAN]\r\nLARGEUR=1024\r\n[AUTRE]\r\nNOM=" + nom + "\r\n",
+         "\xEF\xBB\xBF[ECRAN]\r\nLARGEUR=640\r\n[AUTRE]\r\nNOM=" + nom + "\r\n"},
+        {"UTF-16", utf16(u"[ECRAN]\r\nLARGEUR=1024\r\n[AUTRE]\r\nNOM=\u00e9t\u00e9 \U0001F600\r\n"),
+         utf16(u"[ECRAN]\r\nLARGEUR=640\r\n[AUTRE]\r\nNOM=\u00e9t\u00e9 \U0001F600\r\n")},
+    };
+    for (const auto& c : cas) {
+        DossierTemporaire d;
+        const std::string fichier = d.Dossier() + "p.ini";
+        Ecrit(fichier, c.Avant);
+        EXPECT_EQ(LitProfil(fichier, "ECRAN", "LARGEUR", "defaut"), "1024") << c.Nom;
+        EXPECT_EQ(LitProfil(fichier, "AUTRE", "NOM", "defaut"), nom) << c.Nom;
+        ASSERT_TRUE(EcritProfil(fichier, "ECRAN", "LARGEUR", "640")) << c.Nom;
+        EXPECT_EQ(Lit(fichier), c.Apres) << c.Nom;
+    }
+}

@@ -214,6 +214,22 @@ TEST_F(Images, ModeALaTailleDeLaFenetreMemeImage) {
     EXPECT_TRUE(direct.Pixels == mode.Pixels);
 }
 
+// The picture through the off-screen buffers at the window's own size (as for a window
+// without depth buffer) is copied pixel for pixel, not shifted or blurred: it differs
+// from the picture drawn straight only where the two framebuffers rasterise a
+// triangle's edge differently (a few hundred channel values).
+TEST_F(Images, CopieHorsEcranAuPixelPres) {
+    moteur.Camera.ModeCamera = 2;
+    const TImageRVBA direct = Dessine();
+    surface->FenetreAvecProfondeur = false;
+    const TImageRVBA copie = Dessine();
+    surface->FenetreAvecProfondeur = true;
+    ASSERT_EQ(direct.Pixels.size(), copie.Pixels.size());
+    std::size_t differentes = 0;
+    for (std::size_t i = 0; i < direct.Pixels.size(); ++i) differentes += direct.Pixels[i] != copie.Pixels[i];
+    EXPECT_LT(differentes, direct.Pixels.size() / 1000);
+}
+
 TEST_F(Images, ModeMisALEchelleDeLaFenetre) {
     moteur.Camera.ModeCamera = 2;
     struct TCas {
@@ -251,6 +267,49 @@ TEST_F(Images, ModeMisALEchelleDeLaFenetre) {
     EXPECT_EQ(noirs, bandes);
     EXPECT_GT(image, pixelsImage * 99 / 100);
     VerifieImage("mode-carre", carre);
+}
+
+// A window made for a scaled picture has no depth or stencil buffer. Should the picture
+// later have the window's size, the scene still goes through the off-screen buffers:
+// drawn straight into the window, the sky would cover everything.
+TEST(FenetreSansProfondeur, LaSceneResteHorsEcran) {
+    if (!fs::exists(fs::path(GAZONNE_IMAGES) / "terrain.X")) GTEST_SKIP() << "no data files in " << GAZONNE_IMAGES;
+    TSurface surface;
+    surface.Options.Largeur = LargeurEcran;
+    surface.Options.Hauteur = HauteurEcran;
+    surface.Options.LargeurImage = 320;
+    surface.Options.HauteurImage = 240;
+    std::string erreur;
+    ASSERT_TRUE(InitialiseSurface(surface, &erreur)) << erreur;
+    EXPECT_FALSE(surface.FenetreAvecProfondeur);
+    surface.Options.LargeurImage = LargeurEcran;
+    surface.Options.HauteurImage = HauteurEcran;
+    TPresentation p;
+    p.Surface = &surface;
+    p.Images = GAZONNE_IMAGES;
+    InitialiseTaillesPolice(p, 96);
+    ConstruitScene(p);
+    while (p.QualiteRendu != QualiteGouraud) ChangeRendu(p);
+    p.CompteurMessage = 0;
+    p.Messages = "|||";
+    TMoteur moteur;
+    CreeMoteur(moteur, 7, &TableStrategies());
+    TireMatchEcranDeVeille(moteur);
+    moteur.Match.Strategie[1] = 0;
+    moteur.Match.Strategie[2] = 3;
+    JoueMatch(moteur, 0);
+    moteur.Camera.JoueurCamera = 4;
+    moteur.Camera.EquipeCamera = 1;
+    moteur.Camera.ModeCamera = 2;
+    PlaceBalleEtJoueur(p, moteur.Match);
+    OrienteTete(p, moteur.Match);
+    PlaceCamera(p, moteur);
+    EtapeRendu(surface);
+    AfficheScore(p, moteur, true);
+    TImageRVBA image;
+    Flip(surface, &image);
+    VerifieImage("engagement-camera2", image, false);
+    FinaliseSurface(surface);
 }
 
 TEST(CadreImage, RapportGardeCentreBandes) {

@@ -4,6 +4,7 @@
 //                                      installation "/R" does); the script then reads what it wrote
 //   gazonne-systeme-test verifie       the other services, one line per check, exit 1 on a failure
 //   gazonne-systeme-test fenetre T     shows a top-level window captioned T until it is closed
+//   gazonne-systeme-test moniteurs     the monitors as the system reports them, the primary first
 #include <windows.h>
 
 #include <cstdio>
@@ -280,6 +281,30 @@ int Fenetre(const std::string& titre) {
     return 0;
 }
 
+// Prints the monitors as the system reports them ("moniteur X,Y LxH", the primary first).
+int Moniteurs() {
+    std::vector<std::string> lignes;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR moniteur, HDC, LPRECT, LPARAM donnee) -> BOOL {
+            MONITORINFO infos{};
+            infos.cbSize = sizeof infos;
+            GetMonitorInfoW(moniteur, &infos);
+            const RECT& r = infos.rcMonitor;
+            auto* lignes = reinterpret_cast<std::vector<std::string>*>(donnee);
+            const std::string ligne = "moniteur " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+                                      std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+            if (infos.dwFlags & MONITORINFOF_PRIMARY)
+                lignes->insert(lignes->begin(), ligne);
+            else
+                lignes->push_back(ligne);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&lignes));
+    for (const std::string& l : lignes) std::printf("%s\n", l.c_str());
+    return 0;
+}
+
 // Waits until the condition holds, up to 20 s.
 template <typename F>
 bool Attends(F condition) {
@@ -348,6 +373,7 @@ int main(int argc, char** argv) {
     if (mode == "installe") return Installe();
     if (mode == "verifie") return VerifieTout();
     if (mode == "fenetre" && argc > 2) return Fenetre(argv[2]);
+    if (mode == "moniteurs") return Moniteurs();
     std::fprintf(stderr, "usage: gazonne-systeme-test installe | verifie | fenetre TITLE\n");
     return 2;
 }

@@ -23,6 +23,7 @@
     X(glCompileShader, PFNGLCOMPILESHADERPROC) \
     X(glCreateProgram, PFNGLCREATEPROGRAMPROC) \
     X(glCreateShader, PFNGLCREATESHADERPROC) \
+    X(glDeleteSync, PFNGLDELETESYNCPROC) \
     X(glDeleteBuffers, PFNGLDELETEBUFFERSPROC) \
     X(glDeleteFramebuffers, PFNGLDELETEFRAMEBUFFERSPROC) \
     X(glDeleteProgram, PFNGLDELETEPROGRAMPROC) \
@@ -30,6 +31,7 @@
     X(glDeleteShader, PFNGLDELETESHADERPROC) \
     X(glDeleteVertexArrays, PFNGLDELETEVERTEXARRAYSPROC) \
     X(glEnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC) \
+    X(glFenceSync, PFNGLFENCESYNCPROC) \
     X(glFramebufferRenderbuffer, PFNGLFRAMEBUFFERRENDERBUFFERPROC) \
     X(glFramebufferTexture2D, PFNGLFRAMEBUFFERTEXTURE2DPROC) \
     X(glGenBuffers, PFNGLGENBUFFERSPROC) \
@@ -53,7 +55,8 @@
     X(glUniform4fv, PFNGLUNIFORM4FVPROC) \
     X(glUniformMatrix4fv, PFNGLUNIFORMMATRIX4FVPROC) \
     X(glUseProgram, PFNGLUSEPROGRAMPROC) \
-    X(glVertexAttribPointer, PFNGLVERTEXATTRIBPOINTERPROC)
+    X(glVertexAttribPointer, PFNGLVERTEXATTRIBPOINTERPROC) \
+    X(glWaitSync, PFNGLWAITSYNCPROC)
 
 #define GAZONNE_DECLARE_GL(nom, type) extern type gazonne_##nom;
 GAZONNE_FONCTIONS_GL(GAZONNE_DECLARE_GL)
@@ -70,6 +73,7 @@ GAZONNE_FONCTIONS_GL(GAZONNE_DECLARE_GL)
 #define glCompileShader gazonne_glCompileShader
 #define glCreateProgram gazonne_glCreateProgram
 #define glCreateShader gazonne_glCreateShader
+#define glDeleteSync gazonne_glDeleteSync
 #define glDeleteBuffers gazonne_glDeleteBuffers
 #define glDeleteFramebuffers gazonne_glDeleteFramebuffers
 #define glDeleteProgram gazonne_glDeleteProgram
@@ -77,6 +81,7 @@ GAZONNE_FONCTIONS_GL(GAZONNE_DECLARE_GL)
 #define glDeleteShader gazonne_glDeleteShader
 #define glDeleteVertexArrays gazonne_glDeleteVertexArrays
 #define glEnableVertexAttribArray gazonne_glEnableVertexAttribArray
+#define glFenceSync gazonne_glFenceSync
 #define glFramebufferRenderbuffer gazonne_glFramebufferRenderbuffer
 #define glFramebufferTexture2D gazonne_glFramebufferTexture2D
 #define glGenBuffers gazonne_glGenBuffers
@@ -101,6 +106,7 @@ GAZONNE_FONCTIONS_GL(GAZONNE_DECLARE_GL)
 #define glUniformMatrix4fv gazonne_glUniformMatrix4fv
 #define glUseProgram gazonne_glUseProgram
 #define glVertexAttribPointer gazonne_glVertexAttribPointer
+#define glWaitSync gazonne_glWaitSync
 
 // Fills the table for the current context; false, with the first missing name, when one is absent.
 bool ChargeFonctionsGL(const char** manquante = nullptr);

@@ -66,9 +66,45 @@ void EchangeTampons(TSurface& s) {
     if (TContexteWgl* c = Wgl(s)) EchangeTamponsWgl(*c);
 }
 
-// One window per surface on Windows: the shell makes no secondary window.
-bool RendCourantSecondaire(TSurface&, std::size_t, int&, int&) { return false; }
-void EchangeTamponsSecondaire(TSurface&, std::size_t) {}
+// The other monitors' windows share the main window's context: each gets its pixel format
+// once (the same one, so the context may be made current on it).
+namespace {
+
+HDC DcSecondaire(TSurface& s, std::size_t k) {
+    TContexteWgl* c = Wgl(s);
+    if (c == nullptr || k >= s.Options.FenetresSecondaires.size()) return nullptr;
+    HWND f = static_cast<HWND>(s.Options.FenetresSecondaires[k]);
+    HDC dc = f != nullptr ? GetDC(f) : nullptr;  // the class's own DC: nothing to release
+    if (dc == nullptr) return nullptr;
+    if (GetPixelFormat(dc) == 0) {
+        const int format = GetPixelFormat(static_cast<HDC>(c->Dc));
+        PIXELFORMATDESCRIPTOR pfd{};
+        if (format == 0 || !DescribePixelFormat(static_cast<HDC>(c->Dc), format, sizeof pfd, &pfd) ||
+            !SetPixelFormat(dc, format, &pfd))
+            return nullptr;
+    }
+    return dc;
+}
+
+}  // namespace
+
+bool TailleSecondaire(TSurface& s, std::size_t k, int& largeur, int& hauteur) {
+    RECT r{};
+    if (DcSecondaire(s, k) == nullptr || !GetClientRect(static_cast<HWND>(s.Options.FenetresSecondaires[k]), &r))
+        return false;
+    largeur = r.right - r.left;
+    hauteur = r.bottom - r.top;
+    return true;
+}
+
+bool RendCourantSecondaire(TSurface& s, std::size_t k) {
+    HDC dc = DcSecondaire(s, k);
+    return dc != nullptr && wglMakeCurrent(dc, static_cast<HGLRC>(Wgl(s)->Rc));
+}
+
+void EchangeTamponsSecondaire(TSurface& s, std::size_t k) {
+    if (HWND f = static_cast<HWND>(s.Options.FenetresSecondaires[k])) SwapBuffers(GetDC(f));
+}
 
 bool RasteriseTexte(const TPolice& police, const std::string& texte, TImageRVBA& image) {
     HFONT f = PoliceGdi(police);
