@@ -13,9 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Parcourt(const std::string& sousDossier, int& lus, int& refuses) {
+// Reads every file of one folder of test pictures; false when the folder is not there.
+bool Parcourt(const std::string& sousDossier, int& lus, int& refuses) {
     const fs::path d = fs::path(GAZONNE_TESTDATA) / "bmp" / sousDossier;
-    if (!fs::exists(d)) GTEST_SKIP() << d << " missing";
+    if (!fs::exists(d)) return false;
     for (const auto& e : fs::directory_iterator(d)) {
         TTexture t;
         std::string erreur;
@@ -30,24 +31,25 @@ void Parcourt(const std::string& sousDossier, int& lus, int& refuses) {
             EXPECT_TRUE(t.Pixels.empty()) << e.path();
         }
     }
+    return true;
 }
 
 TEST(TextureBmp, BonsFichiersLus) {
     int lus = 0, refuses = 0;
-    Parcourt("g", lus, refuses);
+    if (!Parcourt("g", lus, refuses)) GTEST_SKIP() << "bmp/g missing";
     EXPECT_EQ(refuses, 0);
     EXPECT_GT(lus, 20);
 }
 
 TEST(TextureBmp, FichiersDouteuxLusOuRefuses) {
     int lus = 0, refuses = 0;
-    Parcourt("q", lus, refuses);
+    if (!Parcourt("q", lus, refuses)) GTEST_SKIP() << "bmp/q missing";
     EXPECT_GT(lus + refuses, 0);
 }
 
 TEST(TextureBmp, MauvaisFichiersSansDegat) {
     int lus = 0, refuses = 0;
-    Parcourt("b", lus, refuses);
+    if (!Parcourt("b", lus, refuses)) GTEST_SKIP() << "bmp/b missing";
     EXPECT_GT(refuses, 0);
 }
 
