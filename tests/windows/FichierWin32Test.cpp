@@ -14,24 +14,9 @@
 #include "app/Options.h"
 #include "app/Profil.h"
 #include "app/win32/SystemeWin32.h"
+#include "tests/windows/Verifie.h"
 
 namespace {
-
-int Echecs = 0;
-
-void Verifie(bool condition, const std::string& nom, const std::string& detail = {}) {
-    if (condition) {
-        std::printf("ok %s\n", nom.c_str());
-    } else {
-        std::printf("ECHEC %s%s%s\n", nom.c_str(), detail.empty() ? "" : ": ", detail.c_str());
-        ++Echecs;
-    }
-    std::fflush(stdout);
-}
-
-void VerifieEgal(const std::string& obtenu, const std::string& attendu, const std::string& nom) {
-    Verifie(obtenu == attendu, nom, "got \"" + obtenu + "\", expected \"" + attendu + "\"");
-}
 
 std::string Lit(const std::string& chemin) {
     std::string contenu, erreur;
