@@ -3,8 +3,9 @@
 // outside team: one request and its answer at a time. The program writes the
 // view, the prefilled decisions and the command, then raises Demande; the
 // child answers in Decisions, notes the processor time it spent in DureeNs and
-// copies Demande into Reponse. Both counters are
-// futex words.
+// copies Demande into Reponse. Both counters are futex words. What each side
+// writes lies on cache lines of its own, so that a side spinning on the other's
+// word only sees that line change when the answer is there.
 #include <sched.h>
 
 #include <algorithm>
@@ -18,18 +19,19 @@ enum : std::uint32_t { CommandePlacement = 1, CommandeDecision = 2, CommandeFin 
 enum : std::uint32_t { EtatDemarrage = 0, EtatPret = 1, EtatEchec = 2 };
 
 struct TZoneEchange {
-    std::atomic<std::uint32_t> Demande;  // number of the newest request
-    std::atomic<std::uint32_t> Reponse;  // number of the newest request answered
-    std::atomic<std::uint32_t> Etat;     // the child's start-up: starting, ready, failed (reason in Message)
-    // Each side first spins a little on the other's word, then sleeps on the futex;
-    // these say who sleeps, so that a wake-up is only asked for when needed.
-    std::atomic<std::uint32_t> EnfantEndormi;
-    std::atomic<std::uint32_t> ProgrammeEndormi;
+    // Written by the program.
+    alignas(64) std::atomic<std::uint32_t> Demande;  // number of the newest request
+    std::atomic<std::uint32_t> ProgrammeEndormi;     // the program sleeps on Reponse: wake it
     std::uint32_t Commande;
-    std::uint64_t DureeNs;  // processor time the child spent on the last request
+    std::uint64_t BudgetNs;  // processor time a request may take
+    // Written by the child.
+    alignas(64) std::atomic<std::uint32_t> Reponse;  // number of the newest request answered
+    std::atomic<std::uint32_t> EnfantEndormi;        // the child sleeps on Demande: wake it
+    std::atomic<std::uint32_t> Etat;                 // the child's start-up: starting, ready, failed (reason in Message)
+    std::uint64_t DureeNs;  // processor time the child spent on the last request (at most: see gazonne_equipe.cpp)
     char Message[512];
     char Nom[64];
-    GazonneVue Vue;
+    alignas(64) GazonneVue Vue;
     GazonneDecision Decisions[6];
 };
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free, "futex words must be plain 32-bit words");

@@ -284,6 +284,7 @@ bool LanceEnfant(TEquipeChargee& e, int cote, std::string& raison) {
         return false;
     }
     e.Zone = new (memoire) TZoneEchange{};
+    e.Zone->BudgetNs = static_cast<std::uint64_t>(e.Reglages.BudgetMs) * 1000000u;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -50,12 +50,39 @@ long Futex(std::atomic<std::uint32_t>* mot, int operation, std::uint32_t valeur)
 }
 
 // The processor time this thread has used: the budget of a decision is counted
-// in it, so that a busy machine does not change what the team decides.
+// in it, so that a busy machine does not change what the team decides. A
+// system call, and system calls are dear on virtual machines: read only when
+// the clock cannot settle it (see Mesure).
 std::uint64_t TempsProcesseurNs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<std::uint64_t>(t.tv_sec) * 1000000000u + static_cast<std::uint64_t>(t.tv_nsec);
 }
+
+// The monotonic clock, read without a system call.
+std::uint64_t HorlogeNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::uint64_t>(t.tv_sec) * 1000000000u + static_cast<std::uint64_t>(t.tv_nsec);
+}
+
+// How long a request took in processor time, as far as the budget needs it. A
+// call that ended within the budget by the clock used at most that much
+// processor time, and its clock time is given. A longer one (a slow team, or a
+// busy machine that took the processor away) is settled by the processor time
+// since the reference read after the previous answer: that also counts the
+// wait for this request, at most one spin (AttenteActiveNs), so a call is
+// given at most that much more than it used.
+struct TMesure {
+    std::uint64_t Reference = 0;  // processor time after the previous answer
+    std::uint64_t Debut = 0;      // clock at the call's start
+    void Avant() { Debut = HorlogeNs(); }
+    std::uint64_t Apres(std::uint64_t budget) const {
+        const std::uint64_t horloge = HorlogeNs() - Debut;
+        return horloge <= budget ? horloge : TempsProcesseurNs() - Reference;
+    }
+    void Repere() { Reference = TempsProcesseurNs(); }
+};
 
 // The answer to request n; the program is woken only when it sleeps.
 void Repond(TZoneEchange* zone, std::uint32_t n) {
@@ -149,7 +176,9 @@ int main(int argc, char** argv) {
     Futex(&zone->Etat, FUTEX_WAKE, 1);
 
     std::uint32_t vue = 0;
+    TMesure mesure;
     for (;;) {
+        mesure.Repere();
         std::uint32_t demande = AttendActivement(zone->Demande, vue, attente);
         while (demande == vue) {
             zone->EnfantEndormi.store(1);
@@ -164,13 +193,13 @@ int main(int argc, char** argv) {
             Repond(zone, demande);
             _exit(0);  // no exit handlers: they might open files
         }
-        const std::uint64_t debut = TempsProcesseurNs();
+        mesure.Avant();
         if (commande == CommandePlacement) {
             if (equipe->PositionneEquipe != nullptr) equipe->PositionneEquipe(etat, &zone->Vue, zone->Decisions);
         } else {
             equipe->CalculeActions(etat, &zone->Vue, zone->Decisions);
         }
-        zone->DureeNs = TempsProcesseurNs() - debut;
+        zone->DureeNs = mesure.Apres(zone->BudgetNs);
         Repond(zone, demande);
     }
 }
