@@ -36,6 +36,9 @@ constexpr double DelaiAbandon = 1.0;     // an answer this late: the child loops
 constexpr double AttenteMinimale = 0.1;
 constexpr double AttenteParBudget = 20;
 constexpr double DelaiFin = 0.5;         // for the child to free its state and end
+// A program waiting for an answer looks at the child this often: a crash is
+// seen within that time, not at the end of the wait.
+constexpr double TrancheAttente = 0.001;
 
 }  // namespace
 
@@ -168,8 +171,9 @@ bool DemandeEnfant(TEquipeChargee& e, std::uint32_t commande, const GazonneVue& 
             return false;
         }
         z.ProgrammeEndormi.store(1);
-        if (z.Reponse.load() == r) AttendMot(z.Reponse, r, fin);
+        if (z.Reponse.load() == r) AttendMot(z.Reponse, r, std::min(fin, Maintenant() + TrancheAttente));
         z.ProgrammeEndormi.store(0);
+        if (z.Reponse.load(std::memory_order_acquire) == r && !Vivante(e)) return false;
     }
     if (static_cast<double>(z.DureeNs) * 1e-9 > budget) {
         e.Incidents.HorsDelai += 1;

@@ -20,10 +20,11 @@ struct TSortie {
     std::string Erreurs;
 };
 
-TSortie Lance(const std::string& arguments) {
+// Runs gazonne-match with those arguments, after the prefix (a command such as "timeout 100 ").
+TSortie Lance(const std::string& arguments, const std::string& prefixe = "") {
     // One file per test process: ctest runs the suite's tests side by side.
     const std::string erreurs = testing::TempDir() + "equipes-stderr-" + std::to_string(getpid()) + ".txt";
-    const std::string commande = std::string(GAZONNE_MATCH_EXE) + " " + arguments + " 2>" + erreurs;
+    const std::string commande = prefixe + std::string(GAZONNE_MATCH_EXE) + " " + arguments + " 2>" + erreurs;
     TSortie s;
     FILE* f = popen(commande.c_str(), "r");
     if (f == nullptr) return s;
@@ -124,6 +125,20 @@ TEST(Equipes, MisbehavingTeamIsContainedCountedAndReported) {
     EXPECT_NE(t.Texte.find("Fautive (team 1): 0 decisions over budget, 1 crash (killed by signal 31, a forbidden system call)"),
               std::string::npos)
         << t.Texte;
+}
+
+// A child that dies is seen at once, not at the end of the wait for its answer:
+// with a budget of 10 s that wait would be 200 s of real time, far beyond the bound.
+TEST(Equipes, CrashSeenAtOnceWhateverTheBudget) {
+    TSortie s = Lance("--team1 " + Fautive("premiere") + " --team2 Quenti --seed 4 --minutes 1 --json --budget 10000",
+                      "timeout 100 ");
+    ASSERT_EQ(s.Code, 0) << "124: the match did not end within 100 s\n" << s.Erreurs;
+    EXPECT_EQ(Champ(s.Texte, "frames"), 3000) << "the match went on to its end: " << s.Texte;
+    const std::size_t fautes = s.Texte.find("\"faults1\"");
+    ASSERT_NE(fautes, std::string::npos) << s.Texte;
+    EXPECT_EQ(Champ(s.Texte, "crashes", fautes), 1);
+    EXPECT_EQ(Champ(s.Texte, "over_budget", fautes), 0);
+    EXPECT_GE(Champ(s.Texte, "ticks_still", fautes), 750) << "stood still from the first tick to the last";
 }
 
 // A team that allocates without end is refused memory beyond its cap: here its

@@ -2,7 +2,7 @@
  * A team that misbehaves at its 30th decision, one way per build (FAUTE):
  * crash, loop, NaN, out-of-range speed, open() after start-up, too slow once,
  * wrong interface version, no description function at all, memory without
- * end. Before that, and
+ * end; or crashes at its very first decision. Before that, and
  * after when it survives, it runs every player at the ball and shoots.
  */
 #include <fcntl.h>
@@ -24,11 +24,14 @@
 #define MauvaiseAbi 7
 #define SansDescription 8
 #define Memoire 9
+#define PanneImmediate 10
 
 static void Fautes(const GazonneVue* vue, GazonneDecision d[6]) {
-    if (vue->Tick != 30 && !(FAUTE == Nan && vue->Tick % 10 == 0 && vue->Tick > 30)) return;
+    const int64_t tick = FAUTE == PanneImmediate ? 1 : 30;
+    if (vue->Tick != tick && !(FAUTE == Nan && vue->Tick % 10 == 0 && vue->Tick > 30)) return;
     switch (FAUTE) {
-        case Panne: *(volatile int*)NULL = 1; break;
+        case Panne:
+        case PanneImmediate: *(volatile int*)NULL = 1; break;
         case Boucle:
             for (volatile int i = 0;; ++i) {
             }
