@@ -141,6 +141,17 @@ TEST(Equipes, CrashSeenAtOnceWhateverTheBudget) {
     EXPECT_GE(Champ(s.Texte, "ticks_still", fautes), 750) << "stood still from the first tick to the last";
 }
 
+// A decision that sleeps 60 ms uses far less than a 50 ms budget of processor
+// time, however long it takes by the clock: nothing is dropped.
+TEST(Equipes, BudgetCountsProcessorTimeNotTheClock) {
+    TSortie s = Lance("--team1 " + Fautive("dort") + " --team2 Quenti --seed 4 --minutes 1 --json" + BudgetMoyen);
+    ASSERT_EQ(s.Code, 0) << s.Erreurs;
+    const std::size_t fautes = s.Texte.find("\"faults1\"");
+    ASSERT_NE(fautes, std::string::npos) << s.Texte;
+    EXPECT_EQ(Champ(s.Texte, "over_budget", fautes), 0) << s.Texte;
+    EXPECT_EQ(Champ(s.Texte, "ticks_still", fautes), 0) << s.Texte;
+}
+
 // A team that allocates without end is refused memory beyond its cap: here its
 // unchecked allocation then writes through NULL, and that crash is contained,
 // counted and reported like any other.

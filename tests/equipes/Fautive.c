@@ -2,7 +2,8 @@
  * A team that misbehaves at its 30th decision, one way per build (FAUTE):
  * crash, loop, NaN, out-of-range speed, open() after start-up, too slow once,
  * wrong interface version, no description function at all, memory without
- * end; or crashes at its very first decision. Before that, and
+ * end; or crashes at its very first decision; or sleeps 60 ms once (clock
+ * time, hardly any processor time). Before that, and
  * after when it survives, it runs every player at the ball and shoots.
  */
 #include <fcntl.h>
@@ -25,6 +26,7 @@
 #define SansDescription 8
 #define Memoire 9
 #define PanneImmediate 10
+#define Dort 11
 
 static void Fautes(const GazonneVue* vue, GazonneDecision d[6]) {
     const int64_t tick = FAUTE == PanneImmediate ? 1 : 30;
@@ -59,6 +61,11 @@ static void Fautes(const GazonneVue* vue, GazonneDecision d[6]) {
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &debut);
             do clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
             while ((t.tv_sec - debut.tv_sec) * 1000000000L + (t.tv_nsec - debut.tv_nsec) < 100000000L);
+            break;
+        }
+        case Dort: {
+            struct timespec pause = {0, 60000000L};
+            nanosleep(&pause, NULL);
             break;
         }
         default: break;
