@@ -516,12 +516,14 @@ std::int32_t DistanceAuSegment(const TContexte& c, int j, TZone p, TZone q) {
 }
 
 // The smallest distance; an opponent known to round to at least the smallest
-// so far (from e - 1/4 on) is passed over.
-std::int32_t EcartLigne(const TContexte& c, TZone p, TZone q) {
+// so far (from e - 1/4 on) is passed over. Once the smallest is down to
+// plancher the answer is only known to be at most plancher (the callers keep
+// a lane only when it beats the best so far).
+std::int32_t EcartLigne(const TContexte& c, TZone p, TZone q, std::int32_t plancher) {
     std::int32_t e = Loin;
     if (p == q) return e;
     TSegmentOrvin s(p, q);
-    for (int j = 1; j <= 6 && e > 0; ++j) {
+    for (int j = 1; j <= 6 && e > plancher; ++j) {
         const TMesure m = Mesure(c, j, s);
         if (LoinDeLaLigne(s, m, 4 * std::int64_t{e} - 1) || PiedDehors(s, m)) continue;
         e = LibMin(e, DistanceJugee(c, j, s, m));
@@ -530,15 +532,24 @@ std::int32_t EcartLigne(const TContexte& c, TZone p, TZone q) {
 }
 
 // The pass's length over 3.5 must stay below EcartLigne: stops at the first
-// opponent too close; one known to round above that length (from + 3/4 on) is not.
+// opponent too close; one known to round above that length (from + 3/4 on) is
+// not. Where the foot is well inside the lane, whole numbers settle it
+// unless the distance lies within 1/64 of seuil + 1/2 (as in DistanceArrondie).
 bool PasseLibre(const TContexte& c, TZone p, TZone q) {
     const std::int32_t seuil = Arrondi(Distance(p, q) / 3.5);
     if (!(seuil < Loin)) return false;
     if (p == q) return true;
     TSegmentOrvin s(p, q);
+    const std::int64_t bas = 64 * std::int64_t{seuil} + 31, haut = bas + 2;  // 64 times seuil + 1/2 -+ 1/64
+    const std::int64_t bloque = bas * bas * s.Longueur2, libre = haut * haut * s.Longueur2;
     for (int j = 1; j <= 6; ++j) {
         const TMesure m = Mesure(c, j, s);
         if (LoinDeLaLigne(s, m, 4 * std::int64_t{seuil} + 3) || PiedDehors(s, m)) continue;
+        if (PiedDedans(s, m)) {
+            const std::int64_t a2 = 4096 * m.Produit * m.Produit;  // 64 times the distance, squared, times |u|^2
+            if (a2 <= bloque) return false;                      // rounds to seuil or less
+            if (a2 >= libre) continue;                           // rounds above seuil
+        }
         if (!(seuil < DistanceJugee(c, j, s, m))) return false;
     }
     return true;
