@@ -98,6 +98,7 @@ void CalculeActions(TMatch& m, TEquipe& equipe, const TEquipe& adversaires) {
 void PrologueTick(TContexte& c) {
     c.V.BalleCampAdverse = c.M.Balle.X > 320;
     c.V.PorteurBalle = 0;
+    const TBalleArrondie balle = BalleArrondie(c.M);
     bool nousALaBalle = false;
     for (int i = 1; i <= 6; ++i) {
         TJoueur& j = c.T[i];
@@ -106,14 +107,14 @@ void PrologueTick(TContexte& c) {
         j.Force = 0;
         j.AngleFrappe = j.Direction;
         j.Vitesse = 8;
-        if (BalleProche(c.M, j.X, j.Y)) {
+        if (APortee(balle, j.X, j.Y)) {
             nousALaBalle = true;
             c.V.PorteurBalle = i;
         }
     }
     bool euxALaBalle = false;
     for (int j = 1; j <= 6; ++j)
-        if (BalleProche(c.M, c.O[j].X, c.O[j].Y)) euxALaBalle = true;
+        if (APortee(balle, c.O[j].X, c.O[j].Y)) euxALaBalle = true;
     c.V.EtatBalle = (nousALaBalle ? 1 : 0) + (euxALaBalle ? 2 : 0);
 }
 
