@@ -433,7 +433,7 @@ struct TSegmentOrvin {
     TZone P, Q;
     std::int64_t Longueur2;  // |q - p|^2
     bool Prepare = false;
-    TSegmentPrepare S{};
+    TSegmentPrepare S;  // written when Prepare is set, not before (no zeroing of 160 bytes per lane)
     TSegmentOrvin(TZone p, TZone q)
         : P(p), Q(q), Longueur2(std::int64_t{q.X - p.X} * (q.X - p.X) + std::int64_t{q.Y - p.Y} * (q.Y - p.Y)) {}
 };

@@ -123,7 +123,8 @@ void PorteurDeBalle(TContexte& c, int n) {
     }
     for (int j = 2; j <= 6; ++j) {
         if (j == n) continue;
-        if (Distance(p, c.T[j]) < Portee(c) && PositionDeTir(c, j) && PasseLibre(c, Position(p), Position(c.T[j]))) {
+        // both tests only read: the single lane first, then the three to the goal
+        if (Distance(p, c.T[j]) < Portee(c) && PasseLibre(c, Position(p), Position(c.T[j])) && PositionDeTir(c, j)) {
             Passe(c, n, j);
             return;
         }
