@@ -151,14 +151,14 @@ constexpr double SigneX[13] = {0, 1, 1, 1, 1, 1, 1, -1, -1, -1, -1, -1, -1};
     Pose(pos, p, mv.X, mv.Y);
 }
 
-// Each player number's team and element, as JoueurNumero finds them.
+// Each player number's team and element, as JoueurNumero finds them, counted from 0.
 struct TNumeros {
-    int Equipe[13];
-    int Element[13];
+    unsigned Equipe[13];
+    unsigned Element[13];
     constexpr TNumeros() : Equipe{}, Element{} {
         for (int p = 1; p <= 12; ++p) {
-            Equipe[p] = EquipeDuJoueur(p);
-            Element[p] = ElementDuJoueur(p);
+            Equipe[p] = static_cast<unsigned>(EquipeDuJoueur(p) - 1);
+            Element[p] = static_cast<unsigned>(ElementDuJoueur(p) - 1);
         }
     }
 };
@@ -195,9 +195,9 @@ void DeplaceTousLesJoueurs(TMatch& m) {
     const TBornes bornes(m.Terrain);
     for (int k = 1; k <= 12; ++k) {
         int p = m.OrdreJoueurs[k];
-        TJoueur& j = m.Equipes[Numeros.Equipe[p]][Numeros.Element[p]];  // JoueurNumero(m, p)
+        TJoueur& j = m.Equipes.Elements[Numeros.Equipe[p]].Elements[Numeros.Element[p]];  // JoueurNumero(m, p)
         Deplace(m, pos, table, bornes, p, j.Direction, j.Vitesse);
-        j.X = Arrondi(m.Mouvements[p].X);
-        j.Y = Arrondi(m.Mouvements[p].Y);
+        j.X = ArrondiPosition(m.Mouvements[p].X);  // kept on the pitch by the step
+        j.Y = ArrondiPosition(m.Mouvements[p].Y);
     }
 }
