@@ -345,7 +345,7 @@ void Appel(TContexte& c, int i, int n) {
     for (int k = 0; k < 8; ++k) {
         TZone q = Decale(Position(a), 80, 180 + k * s);
         std::int32_t r = DistanceAdversaire(c, q);
-        if (r > meilleur && PasseLibre(c, Position(a), q) && q.X < 640 && q.Y < 240 && q.Y > -240) {
+        if (r > meilleur && q.X < 640 && q.Y < 240 && q.Y > -240 && PasseLibre(c, Position(a), q)) {
             cible = q;
             meilleur = r;
         }
@@ -561,10 +561,11 @@ int MeilleurReceveur(const TContexte& c, int n) {
     std::int32_t meilleurX = 0;
     for (int i = 2; i <= 6; ++i) {
         if (i == n) continue;
-        if (!PasseLibre(c, Position(c.T[n]), Position(c.T[i]))) continue;
+        // the three tests only read: the lane, the dearest, comes last
         std::int32_t m = Marquage(c, i);
         if (!(m > 60)) continue;
         if (ForcePourDistance(c.M, m).AuMaximum) continue;
+        if (!PasseLibre(c, Position(c.T[n]), Position(c.T[i]))) continue;
         if (c.T[i].X > meilleurX || c.T[i].X > 400) {
             meilleur = i;
             meilleurX = c.T[i].X;
