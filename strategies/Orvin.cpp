@@ -458,8 +458,7 @@ struct TMesure {
     std::int64_t Produit, AvantP, ApresQ;
 };
 
-TMesure Mesure(const TContexte& c, int j, const TSegmentOrvin& s) {
-    const TJoueur& o = c.O[j];
+TMesure Mesure(const TJoueur& o, const TSegmentOrvin& s) {
     const std::int64_t ux = s.Q.X - s.P.X, uy = s.Q.Y - s.P.Y;
     const std::int64_t avantP = ux * (o.X - s.P.X) + uy * (o.Y - s.P.Y);
     return {ux * (o.Y - s.P.Y) - uy * (o.X - s.P.X), avantP, s.Longueur2 - avantP};
@@ -513,7 +512,7 @@ std::int32_t DistanceJugee(const TContexte& c, int j, TSegmentOrvin& s, const TM
 std::int32_t DistanceAuSegment(const TContexte& c, int j, TZone p, TZone q) {
     if (p == q) return Loin;
     TSegmentOrvin s(p, q);
-    return DistanceJugee(c, j, s, Mesure(c, j, s));
+    return DistanceJugee(c, j, s, Mesure(c.O[j], s));
 }
 
 // The smallest distance; an opponent known to round to at least the smallest
@@ -524,8 +523,11 @@ std::int32_t EcartLigne(const TContexte& c, TZone p, TZone q, std::int32_t planc
     std::int32_t e = Loin;
     if (p == q) return e;
     TSegmentOrvin s(p, q);
-    for (int j = 1; j <= 6 && e > plancher; ++j) {
-        const TMesure m = Mesure(c, j, s);
+    int j = 0;
+    for (const TJoueur& o : c.O) {  // opponents 1 to 6
+        ++j;
+        if (!(e > plancher)) break;
+        const TMesure m = Mesure(o, s);
         if (LoinDeLaLigne(s, m, 4 * std::int64_t{e} - 1) || PiedDehors(s, m)) continue;
         e = LibMin(e, DistanceJugee(c, j, s, m));
     }
@@ -543,8 +545,10 @@ bool PasseLibre(const TContexte& c, TZone p, TZone q) {
     TSegmentOrvin s(p, q);
     const std::int64_t bas = 64 * std::int64_t{seuil} + 31, haut = bas + 2;  // 64 times seuil + 1/2 -+ 1/64
     const std::int64_t bloque = bas * bas * s.Longueur2, libre = haut * haut * s.Longueur2;
-    for (int j = 1; j <= 6; ++j) {
-        const TMesure m = Mesure(c, j, s);
+    int j = 0;
+    for (const TJoueur& o : c.O) {  // opponents 1 to 6
+        ++j;
+        const TMesure m = Mesure(o, s);
         if (LoinDeLaLigne(s, m, 4 * std::int64_t{seuil} + 3) || PiedDehors(s, m)) continue;
         if (PiedDedans(s, m)) {
             const std::int64_t a2 = 4096 * m.Produit * m.Produit;  // 64 times the distance, squared, times |u|^2
