@@ -21,3 +21,14 @@ inline double ArrondiReel(double v) {
 }
 
 inline std::int32_t Arrondi(double v) { return static_cast<std::int32_t>(ArrondiReel(v)); }
+
+// Arrondi of a number known to lie from 0 (or -0) to 640: the same whole
+// number, without the sign to put back nor the test for large numbers.
+inline std::int32_t ArrondiPosition(double v) {
+#if FLT_EVAL_METHOD == 0
+    constexpr double DeuxPuissance52 = 4503599627370496.0;
+    return static_cast<std::int32_t>((v + DeuxPuissance52) - DeuxPuissance52);
+#else
+    return Arrondi(v);
+#endif
+}

@@ -76,41 +76,46 @@ struct TDemiDegres {
     }
 };
 
-// LibAngleArrondi the long way.
-std::int32_t AngleArrondiCalcule(double x, double y, double cx, double cy) {
+// Filled before main, not at the first call: the quick path then needs no
+// guard and no stack frame. (Were it used before being filled, its zeros would
+// prove nothing and every heading would take the long way: the same numbers.)
+const TDemiDegres DemiDegres;
+
+// LibAngleArrondi the long way (rare: kept out of the quick path's code).
+[[gnu::noinline, gnu::cold]] std::int32_t AngleArrondiCalcule(double x, double y, double cx, double cy) {
     double a = LibAngle(x, y, cx, cy);
     LibNormaliseAngle(a);
     return Arrondi(a);
 }
 
-}  // namespace
+// The rough heading from its angle within the octant (0 to 45): Debut + Sens *
+// angle, by octant: 4 for dy < 0, 2 for dx < 0, 1 when |dx| < |dy|. A table
+// instead of tests: the signs of the headings asked are anybody's guess, and so
+// would the tests be.
+constexpr double DebutOctant[8] = {0, 90, 180, 90, 360, 270, 180, 270};
+constexpr double SensOctant[8] = {1, -1, -1, 1, -1, 1, 1, -1};
 
 // The heading's degree K is guessed from a rough arc tangent, corrected by a
 // step, then proved: the direction (dx, dy) lies on the inner side of both half
 // degrees around K by more than a billionth of a radian (a sine times a bound
 // of the length; the arc routines are far more exact than that). LibAngle's degrees
 // are radians over LibFacteurDegre, so the half degrees are taken in the same
-// unit. Left to the arc functions: the point on or very near the centre, or a
-// component so small, or so small against the other, that LibAngle's
-// thresholds may treat it as 0.
-std::int32_t LibAngleArrondi(double x, double y, double cx, double cy) {
-    static const TDemiDegres demi;
+// unit. Left to the arc functions (-1 here): the point on or very near the
+// centre, or a component so small, or so small against the other, that
+// LibAngle's thresholds may treat it as 0.
+[[gnu::always_inline]] inline std::int32_t AngleArrondiProuve(double dx, double dy) {
+    const TDemiDegres& demi = DemiDegres;
     constexpr double Marge = 1e-9;
-    const double dx = x - cx, dy = y - cy;
     const double ax = std::fabs(dx), ay = std::fabs(dy);
     const double d = ax + ay;  // at least the distance: every test below only grows stricter with it
-    auto minuscule = [&](double c) { return c != 0 && (c < 1e-6 || c < 1e-6 * d); };
-    if (!(d >= 1e-6 && d <= 1e7) || minuscule(ax) || minuscule(ay)) return AngleArrondiCalcule(x, y, cx, cy);
-    // Rough degrees (within half a degree) in the quadrant, then around the circle.
-    const bool plat = ax >= ay;
-    const double t = plat ? ay / ax : ax / ay;
+    auto minuscule = [&](double c) { return (c != 0) & ((c < 1e-6) | (c < 1e-6 * d)); };
+    if (!(d >= 1e-6 && d <= 1e7) || (minuscule(ax) | minuscule(ay))) [[unlikely]]
+        return -1;
+    // Rough degrees (within half a degree) in the octant, then around the circle.
+    const double t = (ax < ay ? ax : ay) / (ax > ay ? ax : ay);
     const double octant = t * (45 + 16.26 * (1 - t));
-    const double q = plat ? octant : 90 - octant;
-    double a;
-    if (dy >= 0)
-        a = dx >= 0 ? q : 180 - q;
-    else
-        a = dx >= 0 ? 360 - q : 180 + q;
+    const int o = 4 * (dy < 0) + 2 * (dx < 0) + (ax < ay);
+    const double a = DebutOctant[o] + SensOctant[o] * octant;  // 0 to 360
     int k = static_cast<int>(a + 0.5);
     // (dx, dy) must turn counter-clockwise from the half degree below k and clockwise from the one above.
     for (int pas = 0; pas < 2; ++pas) {
@@ -124,7 +129,14 @@ std::int32_t LibAngleArrondi(double x, double y, double cx, double cy) {
         else
             break;
     }
-    return AngleArrondiCalcule(x, y, cx, cy);
+    return -1;
+}
+
+}  // namespace
+
+std::int32_t LibAngleArrondi(double x, double y, double cx, double cy) {
+    const std::int32_t k = AngleArrondiProuve(x - cx, y - cy);
+    return k >= 0 ? k : AngleArrondiCalcule(x, y, cx, cy);
 }
 
 double LibDistanceDroite(double a, double b, double c, double px, double py) {

@@ -46,12 +46,13 @@ void SurveilleBalleImmobile(TMatch& m) {
 
 // Every player in reach who wants to kick strikes in turn; the last one wins.
 void FrappesDesJoueurs(TMatch& m) {
+    const TBalleArrondie balle = BalleArrondie(m);  // the kicks change its speed, not its place
     for (int k = 1; k <= 12; ++k) {
         int p = m.OrdreJoueurs[k];
         TJoueur& j = JoueurNumero(m, p);
         while (j.AngleFrappe < 0) j.AngleFrappe += 360;
         while (j.AngleFrappe >= 360) j.AngleFrappe -= 360;
-        if (!(BalleProche(m, j.X, j.Y) && j.Frappe && std::fabs(m.Balle.VX) < VitesseIntouchable &&
+        if (!(APortee(balle, j.X, j.Y) && j.Frappe && std::fabs(m.Balle.VX) < VitesseIntouchable &&
               std::fabs(m.Balle.VY) < VitesseIntouchable))
             continue;
         if (j.Force == 0) {
@@ -67,13 +68,6 @@ void FrappesDesJoueurs(TMatch& m) {
 }
 
 }  // namespace
-
-// The distance to the rounded ball is a root of a whole number, correctly
-// rounded: it is within 16 exactly when that number is within 256.
-bool BalleProche(const TMatch& m, int x, int y) {
-    const std::int64_t dx = std::int64_t{x} - Arrondi(m.Balle.X), dy = std::int64_t{y} - Arrondi(m.Balle.Y);
-    return dy * dy + dx * dx <= std::int64_t{PorteeBalle} * PorteeBalle;
-}
 
 void TesteBut(TMatch& m) {
     if (240 - m.Terrain.ButHaut < m.Balle.Y && m.Balle.Y < 240 - m.Terrain.ButBas) {

@@ -1,6 +1,9 @@
 #pragma once
 // The ball step: kicks, motion, goal test, friction, edges, the stuck-ball
 // throw-in; the reach test and the kick-range table.
+#include <cstdint>
+
+#include "lib/Arrondi.h"
 #include "match/Etat.h"
 
 inline constexpr int PorteeBalle = 16;          // reach: within 16 of the rounded ball
@@ -10,8 +13,21 @@ inline constexpr double Frottement = 0.9;
 // One ball step, once per tick right after the decision.
 void DeplaceBallon(TMatch& m);
 
+// The ball rounded to whole units, where the reach is measured from.
+struct TBalleArrondie {
+    std::int32_t X, Y;
+};
+inline TBalleArrondie BalleArrondie(const TMatch& m) { return {Arrondi(m.Balle.X), Arrondi(m.Balle.Y)}; }
+
+// The distance to the rounded ball is a root of a whole number, correctly
+// rounded: it is within 16 exactly when that number is within 256.
+inline bool APortee(TBalleArrondie b, int x, int y) {
+    const std::int64_t dx = std::int64_t{x} - b.X, dy = std::int64_t{y} - b.Y;
+    return dy * dy + dx * dx <= std::int64_t{PorteeBalle} * PorteeBalle;
+}
+
 // True when (x, y) is within reach of the ball rounded to whole units, in whatever frame Balle is.
-bool BalleProche(const TMatch& m, int x, int y);
+inline bool BalleProche(const TMatch& m, int x, int y) { return APortee(BalleArrondie(m), x, y); }
 
 // The distance a kick of each strength rolls; filled once at creation.
 void RemplitDistancesFrappe(TMatch& m);

@@ -59,8 +59,8 @@ struct TPositions {
 
 // Player p's lane set to (x, y): blended in by bits, no arithmetic.
 [[gnu::always_inline]] inline void Pose(TPositions& pos, int p, double x, double y) {
-    const int k = (p - 1) / 4;
-    const TQuatreMasques v = Voie[(p - 1) % 4];
+    const unsigned k = static_cast<unsigned>(p - 1) / 4;  // p >= 1: no signed division
+    const TQuatreMasques v = Voie[static_cast<unsigned>(p - 1) % 4];
     const TQuatreReels xs{x, x, x, x}, ys{y, y, y, y};
     pos.X[k] = reinterpret_cast<TQuatreReels>((reinterpret_cast<TQuatreMasques>(xs) & v) |
                                               (reinterpret_cast<TQuatreMasques>(pos.X[k]) & ~v));
@@ -105,14 +105,29 @@ double SinDegres(const TTableDegres& table, int degres) {
     return table.Sin[degres + TTableDegres::Borne];
 }
 
+// The goal areas' edges as the step compares them, read once a frame (the
+// pitch does not change while the players move).
+struct TBornes {
+    double BandeBas, BandeHaut;       // 240 - SurfaceHaut < y < 240 - SurfaceBas
+    double Profondeur, ProfondeurDroite;  // x < SurfaceProfondeur, x > 640 - SurfaceProfondeur
+    explicit TBornes(const TTerrain& t)
+        : BandeBas(240 - t.SurfaceHaut),
+          BandeHaut(240 - t.SurfaceBas),
+          Profondeur(t.SurfaceProfondeur),
+          ProfondeurDroite(640 - t.SurfaceProfondeur) {}
+};
+
+// The sign of a player's x speed: team 1 (players 1-6) plays along +x. A table,
+// not a test: the players come in random order, so the test is mispredicted.
+constexpr double SigneX[13] = {0, 1, 1, 1, 1, 1, 1, -1, -1, -1, -1, -1, -1};
+
 // One step of player p, the positions side by side updated with his.
-[[gnu::always_inline]] inline void Deplace(TMatch& m, TPositions& pos, const TTableDegres& table, int p, int direction,
-                                           int vitesse) {
+[[gnu::always_inline]] inline void Deplace(TMatch& m, TPositions& pos, const TTableDegres& table, const TBornes& b,
+                                           int p, int direction, int vitesse) {
     TMouvement& mv = m.Mouvements[p];
-    const TTerrain& t = m.Terrain;
     if (vitesse > VitesseMaximale) vitesse = 0;
     double v = vitesse;
-    mv.VXVoulue = CosDegres(table, direction) * (p <= 6 ? v : -v);
+    mv.VXVoulue = CosDegres(table, direction) * (v * SigneX[p]);  // v or -v, the same bits
     mv.VYVoulue = SinDegres(table, direction) * -v;
     mv.VX = mv.VX + Limite(mv.VXVoulue - mv.VX, AccelerationMaximale);
     mv.VY = mv.VY + Limite(mv.VYVoulue - mv.VY, AccelerationMaximale);
@@ -120,9 +135,11 @@ double SinDegres(const TTableDegres& table, int degres) {
     double ny = mv.Y + mv.VY / 4;
 
     bool permis = EspacementRespecte(pos, p, nx, ny);
-    bool dansLaBande = 240 - t.SurfaceHaut < ny && ny < 240 - t.SurfaceBas;
-    if (nx < t.SurfaceProfondeur && dansLaBande) permis = p <= 6 && SurfaceLibre(m, p, 1, 6, true);
-    if (nx > 640 - t.SurfaceProfondeur && dansLaBande) permis = p > 6 && SurfaceLibre(m, p, 7, 12, false);
+    bool dansLaBande = b.BandeBas < ny && ny < b.BandeHaut;
+    if (nx < b.Profondeur && dansLaBande) [[unlikely]]
+        permis = p <= 6 && SurfaceLibre(m, p, 1, 6, true);
+    if (nx > b.ProfondeurDroite && dansLaBande) [[unlikely]]
+        permis = p > 6 && SurfaceLibre(m, p, 7, 12, false);
     if (permis) {
         mv.X = nx;
         mv.Y = ny;
@@ -134,14 +151,14 @@ double SinDegres(const TTableDegres& table, int degres) {
     Pose(pos, p, mv.X, mv.Y);
 }
 
-// Each player number's team and element, as JoueurNumero finds them.
+// Each player number's team and element, as JoueurNumero finds them, counted from 0.
 struct TNumeros {
-    int Equipe[13];
-    int Element[13];
+    unsigned Equipe[13];
+    unsigned Element[13];
     constexpr TNumeros() : Equipe{}, Element{} {
         for (int p = 1; p <= 12; ++p) {
-            Equipe[p] = EquipeDuJoueur(p);
-            Element[p] = ElementDuJoueur(p);
+            Equipe[p] = static_cast<unsigned>(EquipeDuJoueur(p) - 1);
+            Element[p] = static_cast<unsigned>(ElementDuJoueur(p) - 1);
         }
     }
 };
@@ -152,7 +169,7 @@ constexpr TNumeros Numeros;
 void DeplaceJoueur(TMatch& m, int p, int direction, int vitesse) {
     TPositions pos;
     Positions(m, pos);
-    Deplace(m, pos, LibTableDegres(), p, direction, vitesse);
+    Deplace(m, pos, LibTableDegres(), TBornes(m.Terrain), p, direction, vitesse);
 }
 
 // With four lanes of AVX where the processor has them (chosen once, at start):
@@ -163,19 +180,24 @@ void DeplaceJoueur(TMatch& m, int p, int direction, int vitesse) {
 __attribute__((target_clones("avx2", "default")))
 #endif
 void DeplaceTousLesJoueurs(TMatch& m) {
+    // The generator in a local: in memory, each draw would wait for the previous
+    // swap's stores (the order's numbers may share its memory as far as the compiler knows).
+    THasard hasard = m.Hasard;
     for (int n = 0; n < 8; ++n) {
-        int i = Random(m.Hasard, 12) + 1;
-        int j = Random(m.Hasard, 12) + 1;
+        int i = Random(hasard, 12) + 1;
+        int j = Random(hasard, 12) + 1;
         Echange(m.OrdreJoueurs[i], m.OrdreJoueurs[j]);
     }
+    m.Hasard = hasard;
     TPositions pos;
     Positions(m, pos);
     const TTableDegres& table = LibTableDegres();
+    const TBornes bornes(m.Terrain);
     for (int k = 1; k <= 12; ++k) {
         int p = m.OrdreJoueurs[k];
-        TJoueur& j = m.Equipes[Numeros.Equipe[p]][Numeros.Element[p]];  // JoueurNumero(m, p)
-        Deplace(m, pos, table, p, j.Direction, j.Vitesse);
-        j.X = Arrondi(m.Mouvements[p].X);
-        j.Y = Arrondi(m.Mouvements[p].Y);
+        TJoueur& j = m.Equipes.Elements[Numeros.Equipe[p]].Elements[Numeros.Element[p]];  // JoueurNumero(m, p)
+        Deplace(m, pos, table, bornes, p, j.Direction, j.Vitesse);
+        j.X = ArrondiPosition(m.Mouvements[p].X);  // kept on the pitch by the step
+        j.Y = ArrondiPosition(m.Mouvements[p].Y);
     }
 }

@@ -98,6 +98,7 @@ void CalculeActions(TMatch& m, TEquipe& equipe, const TEquipe& adversaires) {
 void PrologueTick(TContexte& c) {
     c.V.BalleCampAdverse = c.M.Balle.X > 320;
     c.V.PorteurBalle = 0;
+    const TBalleArrondie balle = BalleArrondie(c.M);
     bool nousALaBalle = false;
     for (int i = 1; i <= 6; ++i) {
         TJoueur& j = c.T[i];
@@ -106,14 +107,14 @@ void PrologueTick(TContexte& c) {
         j.Force = 0;
         j.AngleFrappe = j.Direction;
         j.Vitesse = 8;
-        if (BalleProche(c.M, j.X, j.Y)) {
+        if (APortee(balle, j.X, j.Y)) {
             nousALaBalle = true;
             c.V.PorteurBalle = i;
         }
     }
     bool euxALaBalle = false;
     for (int j = 1; j <= 6; ++j)
-        if (BalleProche(c.M, c.O[j].X, c.O[j].Y)) euxALaBalle = true;
+        if (APortee(balle, c.O[j].X, c.O[j].Y)) euxALaBalle = true;
     c.V.EtatBalle = (nousALaBalle ? 1 : 0) + (euxALaBalle ? 2 : 0);
 }
 
@@ -344,7 +345,7 @@ void Appel(TContexte& c, int i, int n) {
     for (int k = 0; k < 8; ++k) {
         TZone q = Decale(Position(a), 80, 180 + k * s);
         std::int32_t r = DistanceAdversaire(c, q);
-        if (r > meilleur && PasseLibre(c, Position(a), q) && q.X < 640 && q.Y < 240 && q.Y > -240) {
+        if (r > meilleur && q.X < 640 && q.Y < 240 && q.Y > -240 && PasseLibre(c, Position(a), q)) {
             cible = q;
             meilleur = r;
         }
@@ -432,7 +433,7 @@ struct TSegmentOrvin {
     TZone P, Q;
     std::int64_t Longueur2;  // |q - p|^2
     bool Prepare = false;
-    TSegmentPrepare S{};
+    TSegmentPrepare S;  // written when Prepare is set, not before (no zeroing of 160 bytes per lane)
     TSegmentOrvin(TZone p, TZone q)
         : P(p), Q(q), Longueur2(std::int64_t{q.X - p.X} * (q.X - p.X) + std::int64_t{q.Y - p.Y} * (q.Y - p.Y)) {}
 };
@@ -457,8 +458,7 @@ struct TMesure {
     std::int64_t Produit, AvantP, ApresQ;
 };
 
-TMesure Mesure(const TContexte& c, int j, const TSegmentOrvin& s) {
-    const TJoueur& o = c.O[j];
+TMesure Mesure(const TJoueur& o, const TSegmentOrvin& s) {
     const std::int64_t ux = s.Q.X - s.P.X, uy = s.Q.Y - s.P.Y;
     const std::int64_t avantP = ux * (o.X - s.P.X) + uy * (o.Y - s.P.Y);
     return {ux * (o.Y - s.P.Y) - uy * (o.X - s.P.X), avantP, s.Longueur2 - avantP};
@@ -512,17 +512,22 @@ std::int32_t DistanceJugee(const TContexte& c, int j, TSegmentOrvin& s, const TM
 std::int32_t DistanceAuSegment(const TContexte& c, int j, TZone p, TZone q) {
     if (p == q) return Loin;
     TSegmentOrvin s(p, q);
-    return DistanceJugee(c, j, s, Mesure(c, j, s));
+    return DistanceJugee(c, j, s, Mesure(c.O[j], s));
 }
 
 // The smallest distance; an opponent known to round to at least the smallest
-// so far (from e - 1/4 on) is passed over.
-std::int32_t EcartLigne(const TContexte& c, TZone p, TZone q) {
+// so far (from e - 1/4 on) is passed over. Once the smallest is down to
+// plancher the answer is only known to be at most plancher (the callers keep
+// a lane only when it beats the best so far).
+std::int32_t EcartLigne(const TContexte& c, TZone p, TZone q, std::int32_t plancher) {
     std::int32_t e = Loin;
     if (p == q) return e;
     TSegmentOrvin s(p, q);
-    for (int j = 1; j <= 6 && e > 0; ++j) {
-        const TMesure m = Mesure(c, j, s);
+    int j = 0;
+    for (const TJoueur& o : c.O) {  // opponents 1 to 6
+        ++j;
+        if (!(e > plancher)) break;
+        const TMesure m = Mesure(o, s);
         if (LoinDeLaLigne(s, m, 4 * std::int64_t{e} - 1) || PiedDehors(s, m)) continue;
         e = LibMin(e, DistanceJugee(c, j, s, m));
     }
@@ -530,15 +535,26 @@ std::int32_t EcartLigne(const TContexte& c, TZone p, TZone q) {
 }
 
 // The pass's length over 3.5 must stay below EcartLigne: stops at the first
-// opponent too close; one known to round above that length (from + 3/4 on) is not.
+// opponent too close; one known to round above that length (from + 3/4 on) is
+// not. Where the foot is well inside the lane, whole numbers settle it
+// unless the distance lies within 1/64 of seuil + 1/2 (as in DistanceArrondie).
 bool PasseLibre(const TContexte& c, TZone p, TZone q) {
     const std::int32_t seuil = Arrondi(Distance(p, q) / 3.5);
     if (!(seuil < Loin)) return false;
     if (p == q) return true;
     TSegmentOrvin s(p, q);
-    for (int j = 1; j <= 6; ++j) {
-        const TMesure m = Mesure(c, j, s);
+    const std::int64_t bas = 64 * std::int64_t{seuil} + 31, haut = bas + 2;  // 64 times seuil + 1/2 -+ 1/64
+    const std::int64_t bloque = bas * bas * s.Longueur2, libre = haut * haut * s.Longueur2;
+    int j = 0;
+    for (const TJoueur& o : c.O) {  // opponents 1 to 6
+        ++j;
+        const TMesure m = Mesure(o, s);
         if (LoinDeLaLigne(s, m, 4 * std::int64_t{seuil} + 3) || PiedDehors(s, m)) continue;
+        if (PiedDedans(s, m)) {
+            const std::int64_t a2 = 4096 * m.Produit * m.Produit;  // 64 times the distance, squared, times |u|^2
+            if (a2 <= bloque) return false;                      // rounds to seuil or less
+            if (a2 >= libre) continue;                           // rounds above seuil
+        }
         if (!(seuil < DistanceJugee(c, j, s, m))) return false;
     }
     return true;
@@ -549,10 +565,11 @@ int MeilleurReceveur(const TContexte& c, int n) {
     std::int32_t meilleurX = 0;
     for (int i = 2; i <= 6; ++i) {
         if (i == n) continue;
-        if (!PasseLibre(c, Position(c.T[n]), Position(c.T[i]))) continue;
+        // the three tests only read: the lane, the dearest, comes last
         std::int32_t m = Marquage(c, i);
         if (!(m > 60)) continue;
         if (ForcePourDistance(c.M, m).AuMaximum) continue;
+        if (!PasseLibre(c, Position(c.T[n]), Position(c.T[i]))) continue;
         if (c.T[i].X > meilleurX || c.T[i].X > 400) {
             meilleur = i;
             meilleurX = c.T[i].X;

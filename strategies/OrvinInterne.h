@@ -44,7 +44,9 @@ std::int32_t Marquage(const TContexte& c, int i);
 int AdversaireProche(const TContexte& c, TZone p);
 int AdversaireLePlusBas(const TContexte& c);  // the opponent deepest in our half (smallest x)
 std::int32_t DistanceAuSegment(const TContexte& c, int j, TZone p, TZone q);
-std::int32_t EcartLigne(const TContexte& c, TZone p, TZone q);
+// The smallest distance of an opponent to the segment p-q; when it is plancher
+// or less, only that is sure (the search stops there).
+std::int32_t EcartLigne(const TContexte& c, TZone p, TZone q, std::int32_t plancher = 0);
 bool PasseLibre(const TContexte& c, TZone p, TZone q);
 int MeilleurReceveur(const TContexte& c, int n);
 int JoueurProcheBalle(const TContexte& c);

@@ -123,7 +123,8 @@ void PorteurDeBalle(TContexte& c, int n) {
     }
     for (int j = 2; j <= 6; ++j) {
         if (j == n) continue;
-        if (Distance(p, c.T[j]) < Portee(c) && PositionDeTir(c, j) && PasseLibre(c, Position(p), Position(c.T[j]))) {
+        // both tests only read: the single lane first, then the three to the goal
+        if (Distance(p, c.T[j]) < Portee(c) && PasseLibre(c, Position(p), Position(c.T[j])) && PositionDeTir(c, j)) {
             Passe(c, n, j);
             return;
         }
@@ -156,7 +157,7 @@ std::int32_t AngleTir(const TContexte& c, TZone b) {
     std::int32_t meilleurY = t.ButCentre;
     std::int32_t meilleur = 0;
     for (int y = t.ButBas + 4; y <= t.ButHaut - 4; ++y) {
-        std::int32_t v = EcartLigne(c, b, {640, y});
+        std::int32_t v = EcartLigne(c, b, {640, y}, meilleur);
         if (v > meilleur) {
             meilleur = v;
             meilleurY = y;
@@ -172,7 +173,7 @@ std::int32_t Echappee(const TContexte& c, int n, int r) {
     for (int k = 7; k >= 0; --k) {
         for (int s : {10 * k, -10 * k}) {
             TZone q{Arrondi(p.X + r * LibCosDegresEntier(s)), Arrondi(p.Y + r * LibSinDegresEntier(s))};
-            std::int32_t m = EcartLigne(c, Position(p), q);
+            std::int32_t m = EcartLigne(c, Position(p), q, meilleur);
             if (m > meilleur) {
                 meilleur = m;
                 resultat = s;

@@ -66,6 +66,19 @@ TEST(Arrondi, SameBitsAsNearbyint) {
     EXPECT_TRUE(std::isnan(ArrondiReel(std::numeric_limits<double>::quiet_NaN())));
 }
 
+// A player's place (0 to 640, or -0) rounds as Arrondi rounds it: every
+// 1024th of the pitch, and a hair on each side of it (the halves among them).
+TEST(Arrondi, PlacesOnThePitchAsArrondi) {
+    std::vector<double> cas = {0.0, -0.0, 0.5, 1.5, 0.49999999999999994, 639.5, 640.0, 4e-324};
+    for (int n = 0; n <= 640 * 1024; ++n) {
+        const double v = n / 1024.0;
+        cas.push_back(v);
+        cas.push_back(std::nextafter(v, 1e9));
+        if (n > 0) cas.push_back(std::nextafter(v, -1e9));
+    }
+    for (double v : cas) ASSERT_EQ(ArrondiPosition(v), Arrondi(v)) << v;
+}
+
 TEST(StrMotN, Fields) {
     EXPECT_EQ(StrMotN("Orvin|Maelys|Quenti|Dalbec", '|', 3), "Quenti");
     EXPECT_EQ(StrMotN("Orvin|Maelys|Quenti|Dalbec", '|', 1), "Orvin");

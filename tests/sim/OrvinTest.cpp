@@ -228,6 +228,13 @@ TEST_F(OrvinTest, LaneTestsAgreeWithTheStraightforwardWay) {
             ecart = LibMin(ecart, d);
         }
         ASSERT_EQ(Orvin::EcartLigne(C, p, q), ecart) << p.X << "," << p.Y << " " << q.X << "," << q.Y;
+        // with a floor: exact above it, at most the floor otherwise
+        const std::int32_t plancher = Random(h, 60);
+        const std::int32_t auDessus = Orvin::EcartLigne(C, p, q, plancher);
+        if (ecart > plancher)
+            ASSERT_EQ(auDessus, ecart) << "floor " << plancher;
+        else
+            ASSERT_LE(auDessus, plancher) << "floor " << plancher << ", exact " << ecart;
         std::int32_t proche = 800;
         for (int j = 1; j <= 6; ++j) proche = LibMin(proche, Arrondi(LibDistance(p.X, p.Y, O[j].X, O[j].Y)));
         ASSERT_EQ(Orvin::DistanceAdversaire(C, p), proche);
@@ -247,7 +254,7 @@ TEST_F(OrvinTest, LaneTestsAgreeWithTheStraightforwardWay) {
 TEST_F(OrvinTest, LaneDistancesNearHalvesAndEnds) {
     const TZone pas[] = {{3, 4}, {4, -3}, {-12, 5}, {5, 12}, {15, -8}, {8, 15}, {35, 12},
                          {1, 0}, {0, -1}, {1, 1}, {7, 3}, {-13, 9}, {40, -1}};
-    int presDUneMoitie = 0;
+    int presDUneMoitie = 0, presDuSeuil = 0;  // the second: where the pass's whole-number test hands over
     for (const TZone& u : pas) {
         for (int fois : {1, 2, 5, 11}) {
             const TZone p{300, -20}, q{p.X + u.X * fois, p.Y + u.Y * fois};
@@ -256,13 +263,21 @@ TEST_F(OrvinTest, LaneDistancesNearHalvesAndEnds) {
                     Place(O[4], ox, oy);
                     const std::int32_t d = DistanceAuSegmentDirecte(O[4], p, q);
                     ASSERT_EQ(Orvin::DistanceAuSegment(C, 4, p, q), d) << ox << "," << oy << " lane " << q.X << "," << q.Y;
+                    // the pass: its threshold against every opponent the straightforward way
+                    std::int32_t ecart = 800;
+                    for (int j = 1; j <= 6; ++j) ecart = LibMin(ecart, DistanceAuSegmentDirecte(O[j], p, q));
+                    const bool libre = Arrondi(LibDistance(p.X, p.Y, q.X, q.Y) / 3.5) < ecart;
+                    ASSERT_EQ(Orvin::PasseLibre(C, p, q), libre) << ox << "," << oy << " lane " << q.X << "," << q.Y;
                     const double ligne = std::fabs(double(q.X - p.X) * (oy - p.Y) - double(q.Y - p.Y) * (ox - p.X)) /
                                          LibDistance(p.X, p.Y, q.X, q.Y);
                     if (d != 800 && std::fabs(ligne - std::floor(ligne) - 0.5) < 1.0 / 64) ++presDUneMoitie;
+                    const std::int32_t seuil = Arrondi(LibDistance(p.X, p.Y, q.X, q.Y) / 3.5);
+                    if (d != 800 && std::fabs(ligne - seuil - 0.5) < 1.0 / 64) ++presDuSeuil;
                 }
         }
     }
     EXPECT_GT(presDUneMoitie, 1000);
+    EXPECT_GT(presDuSeuil, 20) << presDuSeuil;
 }
 
 TEST_F(OrvinTest, FreeLaneThreshold) {
