@@ -164,7 +164,8 @@ struct TRectangles {
 
 // Another monitor's window: its scene drawn off screen by the main context, then
 // copied or scaled onto the window by the window's own context, which shares the
-// main one's textures, buffers and programs.
+// main one's textures, buffers and programs (or by the main context itself, made
+// current on the window, when the window could not get a context of its own).
 struct TFenetreSecondaire {
     TImageHorsEcran Image;
     TRectangles Rectangles;  // made in the window's context
@@ -871,10 +872,8 @@ void DessineFenetresSecondaires(TSurface& s) {
         int l = 0, h = 0;
         if (!TailleSecondaire(s, k, l, h) || l <= 0 || h <= 0 || !DessineSceneSecondaire(s, k, l, h)) continue;
         GLsync dessinee = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        if (RendCourantSecondaire(s, k)) {
-            MontreSecondaire(s, k, l, h, dessinee);
-            RendCourant(s);
-        }
+        if (RendCourantSecondaire(s, k)) MontreSecondaire(s, k, l, h, dessinee);
+        RendCourant(s);  // also after a refusal, which may leave no context current
         glDeleteSync(dessinee);
     }
 }
