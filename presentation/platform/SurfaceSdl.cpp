@@ -236,6 +236,7 @@ void FinaliseSurface(TSurface& s) {
         for (void* c : s.ContextesSecondaires)
             if (c != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(c));
         s.ContextesSecondaires.clear();
+        s.Avertissement.clear();
         RendCourant(s);
         DetruitRendu(s);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(s.ContexteGL));
