@@ -95,7 +95,9 @@ bool InitialiseImage(TIntro& intro, std::string& erreur) {
     im.Presentation.Surface = &im.Surface;
     im.Surface.Contexte = &intro;
     im.Surface.SurInitialisation = SurfacePrete;
-    return InitialiseSurface(im.Surface, &erreur);
+    if (!InitialiseSurface(im.Surface, &erreur)) return false;
+    if (!im.Surface.Avertissement.empty()) std::fprintf(stderr, "Gazonne : %s\n", im.Surface.Avertissement.c_str());
+    return true;
 }
 
 void FinaliseImage(TIntro& intro) {

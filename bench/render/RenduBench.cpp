@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", erreur.c_str());
         return 1;
     }
+    if (!surface.Avertissement.empty()) std::fprintf(stderr, "%s\n", surface.Avertissement.c_str());
     surface.SurCameraSecondaire = CameraSecondaire;
     TPresentation p;
     p.Surface = &surface;

@@ -3,6 +3,7 @@
 // stencil, and the 2D canvas drawn over the scene. The window, the context and
 // text rasterising are the platform's (SurfaceSdl.cpp, win32/SurfaceWin32.cpp).
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -164,14 +165,16 @@ struct TRectangles {
 
 // Another monitor's window: its scene drawn off screen by the main context, then
 // copied or scaled onto the window by the window's own context, which shares the
-// main one's textures, buffers and programs.
+// main one's textures, buffers and programs (or by the main context itself, made
+// current on the window, when the window could not get a context of its own).
 struct TFenetreSecondaire {
     TImageHorsEcran Image;
     TRectangles Rectangles;  // made in the window's context
 };
 
 struct TRendu {
-    std::array<TProgramme, 5> Maillage;  // by position in Qualites
+    std::array<TProgramme, 5> Maillage;  // by position in Qualites; Id 0 until first needed
+    std::array<bool, 5> MaillageEssaye{};  // its compilation was tried
     TProgramme Ombre;
     TProgramme Plan;
     TProgramme Fond;
@@ -249,10 +252,12 @@ const char* DefinitionsQualite(int qualite) {
     }
 }
 
+constexpr std::size_t IndexGouraud = 3;
+
 int IndexQualite(int qualite) {
     for (std::size_t i = 0; i < Qualites.size(); ++i)
         if (Qualites[i] == qualite) return static_cast<int>(i);
-    return 3;  // anything else draws as Gouraud
+    return IndexGouraud;  // anything else draws as Gouraud
 }
 
 void Quad2D(std::vector<float>& v, float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2);
@@ -304,10 +309,12 @@ void LibereRectangles(TRectangles& r, bool tableaux) {
 bool CreeRendu(TSurface& s, std::string* erreur) {
     auto* r = new TRendu;
     s.Interne = r;
-    for (std::size_t i = 0; i < Qualites.size(); ++i)
-        if (!CreeProgramme(r->Maillage[i], DefinitionsQualite(Qualites[i]), SourceSommetsMaillage,
-                           SourcePixelsMaillage, erreur))
-            return false;
+    // Gouraud's program now (it tells whether the driver can draw at all, and stands in for
+    // any other that fails); the others when a mesh first needs them.
+    r->MaillageEssaye[IndexGouraud] = true;
+    if (!CreeProgramme(r->Maillage[IndexGouraud], DefinitionsQualite(QualiteGouraud), SourceSommetsMaillage,
+                       SourcePixelsMaillage, erreur))
+        return false;
     if (!CreeProgramme(r->Ombre, "", SourceSommetsOmbre, SourcePixelsOmbre, erreur)) return false;
     if (!CreeProgramme(r->Plan, "", SourceSommets2D, SourcePixels2D, erreur)) return false;
     if (!CreeProgramme(r->Fond, "", SourceSommets2D, SourcePixelsFond, erreur)) return false;
@@ -576,6 +583,22 @@ void RemplirFond(TSurface& s, TCouleur couleur) { s.CouleurRemplissage = couleur
 
 namespace {
 
+// The mesh program of quality index q, compiled the first time it is asked for: each
+// program costs the driver about a megabyte and its compile time, and a run mostly
+// draws at one quality. One that does not compile gives way to Gouraud's.
+const TProgramme& ProgrammeMaillage(TRendu& r, std::size_t q) {
+    TProgramme& p = r.Maillage[q];
+    if (!r.MaillageEssaye[q]) {
+        r.MaillageEssaye[q] = true;
+        if (!CreeProgramme(p, DefinitionsQualite(Qualites[q]), SourceSommetsMaillage, SourcePixelsMaillage, nullptr)) {
+            assert(!"mesh shader does not compile");
+            if (p.Id != 0) glDeleteProgram(p.Id);
+            p = TProgramme{};
+        }
+    }
+    return p.Id != 0 ? p : r.Maillage[IndexGouraud];
+}
+
 // The scene into the framebuffer bound, largeur x hauteur.
 void RendScene(TSurface& s, int largeur, int hauteur) {
     TRendu& r = Rendu(s);
@@ -617,8 +640,7 @@ void RendScene(TSurface& s, int largeur, int hauteur) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     for (std::size_t q = 0; q < Qualites.size(); ++q) {
-        const TProgramme& p = r.Maillage[q];
-        bool programmeChoisi = false;
+        const TProgramme* p = nullptr;  // chosen at the first mesh of this quality
         for (const TRepere& repere : sc.Reperes) {
             glm::mat4 modele;
             bool modeleCalcule = false;
@@ -626,21 +648,21 @@ void RendScene(TSurface& s, int largeur, int hauteur) {
                 if (v.Ombre || v.Maillage == nullptr || v.Maillage->Vide() ||
                     IndexQualite(v.Maillage->Qualite) != static_cast<int>(q))
                     continue;
-                if (!programmeChoisi) {
-                    programmeChoisi = true;
-                    glUseProgram(p.Id);
-                    glUniformMatrix4fv(p.U.VueProjection, 1, GL_FALSE, glm::value_ptr(vp));
-                    glUniform3f(p.U.Ambiante, sc.Ambiante.R, sc.Ambiante.G, sc.Ambiante.B);
-                    glUniform3fv(p.U.Lumiere, 1, glm::value_ptr(couleurLumiere));
-                    glUniform3fv(p.U.PositionLumiere, 1, glm::value_ptr(lumiere));
-                    glUniform3f(p.U.Oeil, sc.Camera.Position.X, sc.Camera.Position.Y, sc.Camera.Position.Z);
-                    glUniform1i(p.U.Texture, 0);
+                if (p == nullptr) {
+                    p = &ProgrammeMaillage(r, q);
+                    glUseProgram(p->Id);
+                    glUniformMatrix4fv(p->U.VueProjection, 1, GL_FALSE, glm::value_ptr(vp));
+                    glUniform3f(p->U.Ambiante, sc.Ambiante.R, sc.Ambiante.G, sc.Ambiante.B);
+                    glUniform3fv(p->U.Lumiere, 1, glm::value_ptr(couleurLumiere));
+                    glUniform3fv(p->U.PositionLumiere, 1, glm::value_ptr(lumiere));
+                    glUniform3f(p->U.Oeil, sc.Camera.Position.X, sc.Camera.Position.Y, sc.Camera.Position.Z);
+                    glUniform1i(p->U.Texture, 0);
                     glPolygonMode(GL_FRONT_AND_BACK, Qualites[q] == QualiteFilDeFer ? GL_LINE : GL_FILL);
                 }
                 if (!modeleCalcule) {
                     modele = MatriceRepere(repere);
                     modeleCalcule = true;
-                    glUniformMatrix4fv(p.U.Modele, 1, GL_FALSE, glm::value_ptr(modele));
+                    glUniformMatrix4fv(p->U.Modele, 1, GL_FALSE, glm::value_ptr(modele));
                 }
                 const TTexture* t = v.Maillage->Texture;
                 glBindTexture(GL_TEXTURE_2D, t != nullptr && t->Gl != 0 ? t->Gl : r.TextureBlanche);
@@ -871,10 +893,8 @@ void DessineFenetresSecondaires(TSurface& s) {
         int l = 0, h = 0;
         if (!TailleSecondaire(s, k, l, h) || l <= 0 || h <= 0 || !DessineSceneSecondaire(s, k, l, h)) continue;
         GLsync dessinee = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        if (RendCourantSecondaire(s, k)) {
-            MontreSecondaire(s, k, l, h, dessinee);
-            RendCourant(s);
-        }
+        if (RendCourantSecondaire(s, k)) MontreSecondaire(s, k, l, h, dessinee);
+        RendCourant(s);  // also after a refusal, which may leave no context current
         glDeleteSync(dessinee);
     }
 }

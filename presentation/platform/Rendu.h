@@ -21,8 +21,8 @@ void RendCourant(TSurface& surface);
 void EchangeTampons(TSurface& surface);
 // The drawable size of secondary window k; false when the window has no context to draw with.
 bool TailleSecondaire(TSurface& surface, std::size_t k, int& largeur, int& hauteur);
-// Makes secondary window k's own context (sharing the main one's objects) current on it;
-// false when it cannot be drawn into.
+// Makes secondary window k's own context (sharing the main one's objects) current on it, or
+// the main context when the window has none of its own; false when it cannot be drawn into.
 bool RendCourantSecondaire(TSurface& surface, std::size_t k);
 // Shows secondary window k's back buffer.
 void EchangeTamponsSecondaire(TSurface& surface, std::size_t k);

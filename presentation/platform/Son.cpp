@@ -40,6 +40,10 @@ TOnde* ChargeOnde(const std::string& fichier) {
     if (!SortieOuverte) return nullptr;
     Mix_Chunk* morceau = Mix_LoadWAV(fichier.c_str());
     if (morceau == nullptr) return nullptr;
+    // Converted to the device's format, the samples sit in a buffer made for the conversion's
+    // widest step (several times their size): cut down to the samples themselves.
+    if (morceau->allocated != 0 && morceau->alen > 0)
+        if (auto* serre = static_cast<Uint8*>(SDL_realloc(morceau->abuf, morceau->alen))) morceau->abuf = serre;
     return new TOnde{morceau};
 }
 

@@ -80,8 +80,12 @@ struct TSurface {
     // Filled by InitialiseSurface.
     void* Fenetre = nullptr;  // the window drawn into (the platform's own handle)
     void* ContexteGL = nullptr;
-    // One context per secondary window, sharing the main one's objects (nullptr: none could be made).
+    // One context per secondary window, sharing the main one's objects (nullptr: none could
+    // be made; the main context draws that window itself).
     std::vector<void*> ContextesSecondaires;
+    // What InitialiseSurface had to do another way than asked (a monitor drawn more slowly),
+    // for the shell to tell once; empty when all went as asked.
+    std::string Avertissement;
     bool FenetreAvecProfondeur = true;  // the window's framebuffer has depth and stencil buffers
     bool FenetreAnous = false;  // we made the window and destroy it
     int Largeur = 0;            // drawable size in pixels

@@ -45,16 +45,34 @@ bool AvecProfondeur() {
 
 // A context for each secondary window, sharing the main one's objects, without vertical
 // sync (the main window's swap paces the frames); the main context is current again after.
+// A window whose context cannot be made is drawn by the main context instead, made current
+// on it and back every frame (slower: the driver makes the window's buffers again each
+// time); Avertissement says why, once. GAZONNE_SANS_PARTAGE_GL refuses every such context,
+// for the tests of that way.
 void CreeContextesSecondaires(TSurface& s) {
+    const bool refuse = std::getenv("GAZONNE_SANS_PARTAGE_GL") != nullptr;
     PrepareAttributsGL(false);
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-    for (void* f : s.Options.FenetresSecondaires) {
-        SDL_GLContext c = f != nullptr ? SDL_GL_CreateContext(static_cast<SDL_Window*>(f)) : nullptr;
+    std::string echecs;
+    for (std::size_t k = 0; k < s.Options.FenetresSecondaires.size(); ++k) {
+        auto* f = static_cast<SDL_Window*>(s.Options.FenetresSecondaires[k]);
+        SDL_GLContext c = f != nullptr && !refuse ? SDL_GL_CreateContext(f) : nullptr;
         if (c != nullptr) SDL_GL_SetSwapInterval(0);
+        if (c == nullptr && f != nullptr)
+            echecs += (echecs.empty() ? "" : ", ") + std::to_string(k + 2) + " (" +
+                      (refuse ? std::string("GAZONNE_SANS_PARTAGE_GL") : std::string(SDL_GetError())) + ")";
         s.ContextesSecondaires.push_back(c);
     }
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    if (!echecs.empty())
+        s.Avertissement = "pas de contexte OpenGL partagé pour l'écran " + echecs +
+                          " ; dessiné par le contexte principal, plus lentement";
     RendCourant(s);
+}
+
+// Secondary window k's context: its own, else the main one.
+SDL_GLContext ContexteSecondaire(const TSurface& s, std::size_t k) {
+    return static_cast<SDL_GLContext>(s.ContextesSecondaires[k] != nullptr ? s.ContextesSecondaires[k] : s.ContexteGL);
 }
 
 }  // namespace
@@ -68,15 +86,14 @@ void RendCourant(TSurface& s) { SDL_GL_MakeCurrent(FenetreSdl(s), static_cast<SD
 void EchangeTampons(TSurface& s) { SDL_GL_SwapWindow(FenetreSdl(s)); }
 
 bool TailleSecondaire(TSurface& s, std::size_t k, int& largeur, int& hauteur) {
-    if (k >= s.ContextesSecondaires.size() || s.ContextesSecondaires[k] == nullptr) return false;
+    if (k >= s.ContextesSecondaires.size() || s.Options.FenetresSecondaires[k] == nullptr) return false;
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(s.Options.FenetresSecondaires[k]), &largeur, &hauteur);
     return true;
 }
 
 bool RendCourantSecondaire(TSurface& s, std::size_t k) {
-    return k < s.ContextesSecondaires.size() && s.ContextesSecondaires[k] != nullptr &&
-           SDL_GL_MakeCurrent(static_cast<SDL_Window*>(s.Options.FenetresSecondaires[k]),
-                              static_cast<SDL_GLContext>(s.ContextesSecondaires[k])) == 0;
+    return k < s.ContextesSecondaires.size() && s.Options.FenetresSecondaires[k] != nullptr &&
+           SDL_GL_MakeCurrent(static_cast<SDL_Window*>(s.Options.FenetresSecondaires[k]), ContexteSecondaire(s, k)) == 0;
 }
 
 void EchangeTamponsSecondaire(TSurface& s, std::size_t k) {
@@ -219,6 +236,7 @@ void FinaliseSurface(TSurface& s) {
         for (void* c : s.ContextesSecondaires)
             if (c != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(c));
         s.ContextesSecondaires.clear();
+        s.Avertissement.clear();
         RendCourant(s);
         DetruitRendu(s);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(s.ContexteGL));

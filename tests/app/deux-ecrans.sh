@@ -7,7 +7,10 @@
 #   - the replay file of a seeded run with a goal is byte-identical to the one of
 #     the same run on one monitor (Xvfb) and to the engine's alone;
 #   - Escape typed on the second monitor ends the run (XTEST into Xwayland, to the
-#     window that has the focus).
+#     window that has the focus);
+#   - when the second monitor's window cannot have a GL context of its own
+#     (GAZONNE_SANS_PARTAGE_GL refuses it), both monitors still show the match and
+#     stderr says why, once.
 # usage: deux-ecrans.sh APP_DIR   (the build's app/: gazonne, gazonne-match, IMAGES, SONS)
 set -euo pipefail
 app=$(cd "$1" && pwd)
@@ -75,6 +78,15 @@ sleep 0.5
 xdotool key Escape
 attend "\$s/trace2.txt" " fin" 30
 kill \$pid 2>/dev/null; wait \$pid; echo "code \$?" >> "\$s/trace2.txt"
+# 3. The second monitor drawn by the main context: pictures of both, once the last run's windows are gone.
+for _ in \$(seq 100); do swaymsg -t get_tree | grep -q '"name": "Gazonne' || break; sleep 0.1; done
+swaymsg focus output HEADLESS-1 >/dev/null
+GAZONNE_SANS_PARTAGE_GL=1 ./gazonne /s --seed 7 --frames 100000 > "\$s/trace3.txt" 2>&1 &
+pid=\$!
+place
+attend "\$s/trace3.txt" " images 50\$" 240
+grim -o HEADLESS-1 "\$s/ecran1-sans-partage.png"; grim -o HEADLESS-2 "\$s/ecran2-sans-partage.png"
+kill \$pid 2>/dev/null; wait \$pid
 swaymsg exit >/dev/null
 FIN
 chmod 755 "$travail/dedans.sh"
@@ -117,5 +129,8 @@ verifie "the second monitor shows the match" 'match "$s/ecran2.png"'
 # Through another camera: the two pictures, at one size, differ well beyond the scaling.
 ecart=$(convert "$s/ecran1.png" -resize 640x480! "$travail/e1.png" && compare -metric RMSE "$travail/e1.png" "$s/ecran2.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true)
 verifie "through its own camera (RMSE $ecart)" 'awk -v e="$ecart" "BEGIN { exit !(e > 0.08) }"'
+verifie "no context of its own: the first monitor shows the match" 'match "$s/ecran1-sans-partage.png"'
+verifie "no context of its own: the second monitor shows the match" 'match "$s/ecran2-sans-partage.png"'
+verifie "no context of its own: said once on stderr" '[ "$(grep -c "pas de contexte OpenGL partagé pour l.écran 2" "$s/trace3.txt")" = 1 ]'
 verifie "Escape on the second monitor ends the run" 'grep -q " fin$" "$s/trace2.txt" && grep -q "^code 0" "$s/trace2.txt"'
 exit $echec
