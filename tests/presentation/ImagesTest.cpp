@@ -86,6 +86,18 @@ void VerifieImage(const std::string& nom, const TImageRVBA& image, bool referenc
     }
 }
 
+// The seeded screen-saver match of every reference picture, at its kick-off, watched
+// from the fourth player of the first team.
+void PrepareEngagement(TMoteur& moteur) {
+    CreeMoteur(moteur, 7, &TableStrategies());
+    TireMatchEcranDeVeille(moteur);
+    moteur.Match.Strategie[1] = 0;
+    moteur.Match.Strategie[2] = 3;
+    JoueMatch(moteur, 0);
+    moteur.Camera.JoueurCamera = 4;
+    moteur.Camera.EquipeCamera = 1;
+}
+
 // One window and one scene for the whole suite.
 struct Images : ::testing::Test {
     static inline std::unique_ptr<TSurface> surface;
@@ -118,13 +130,7 @@ struct Images : ::testing::Test {
     void SetUp() override {
         if (!surface) GTEST_SKIP() << "no data files in " << GAZONNE_IMAGES << " or no display";
         // A seeded screen-saver match at its kick-off, clock at 0.
-        CreeMoteur(moteur, 7, &TableStrategies());
-        TireMatchEcranDeVeille(moteur);
-        moteur.Match.Strategie[1] = 0;
-        moteur.Match.Strategie[2] = 3;
-        JoueMatch(moteur, 0);
-        moteur.Camera.JoueurCamera = 4;
-        moteur.Camera.EquipeCamera = 1;
+        PrepareEngagement(moteur);
         p->AngleRotation = 0;
         p->Messages = "|||";
         p->CompteurMessage = 0;
@@ -293,13 +299,7 @@ TEST(FenetreSansProfondeur, LaSceneResteHorsEcran) {
     p.CompteurMessage = 0;
     p.Messages = "|||";
     TMoteur moteur;
-    CreeMoteur(moteur, 7, &TableStrategies());
-    TireMatchEcranDeVeille(moteur);
-    moteur.Match.Strategie[1] = 0;
-    moteur.Match.Strategie[2] = 3;
-    JoueMatch(moteur, 0);
-    moteur.Camera.JoueurCamera = 4;
-    moteur.Camera.EquipeCamera = 1;
+    PrepareEngagement(moteur);
     moteur.Camera.ModeCamera = 2;
     PlaceBalleEtJoueur(p, moteur.Match);
     OrienteTete(p, moteur.Match);
