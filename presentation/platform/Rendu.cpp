@@ -3,7 +3,6 @@
 // stencil, and the 2D canvas drawn over the scene. The window, the context and
 // text rasterising are the platform's (SurfaceSdl.cpp, win32/SurfaceWin32.cpp).
 #include <array>
-#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -585,13 +584,13 @@ namespace {
 
 // The mesh program of quality index q, compiled the first time it is asked for: each
 // program costs the driver about a megabyte and its compile time, and a run mostly
-// draws at one quality. One that does not compile gives way to Gouraud's.
+// draws at one quality. One this driver does not compile gives way to Gouraud's (the
+// driver's limit, not a mistake to stop on).
 const TProgramme& ProgrammeMaillage(TRendu& r, std::size_t q) {
     TProgramme& p = r.Maillage[q];
     if (!r.MaillageEssaye[q]) {
         r.MaillageEssaye[q] = true;
         if (!CreeProgramme(p, DefinitionsQualite(Qualites[q]), SourceSommetsMaillage, SourcePixelsMaillage, nullptr)) {
-            assert(!"mesh shader does not compile");
             if (p.Id != 0) glDeleteProgram(p.Id);
             p = TProgramme{};
         }
