@@ -128,7 +128,8 @@ VIAddVersionKey /LANG=${LANG_FRENCH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_FRENCH} "ProductVersion" "${VERSION}"
 
 ; Every file the installation and the program can have left in a folder, and the folder when
-; nothing else is in it. The options (Gazonne.ini) are the caller's to keep or to remove.
+; nothing else is in it, and the one above it then (made for the installation: "Programs" for
+; one user, a folder of /D=). The options (Gazonne.ini) are the caller's to keep or to remove.
 !macro RetireFichiers DOSSIER
   Delete "${DOSSIER}\Gazonne.scr"
   RMDir /r "${DOSSIER}\IMAGES"
@@ -141,6 +142,8 @@ VIAddVersionKey /LANG=${LANG_FRENCH} "ProductVersion" "${VERSION}"
   Delete "${DOSSIER}\.gazonne-essai-*"
   Delete "${DOSSIER}\${DESINSTALLATEUR}"
   RMDir "${DOSSIER}"
+  ${GetParent} "${DOSSIER}" $R2
+  RMDir "$R2"
 !macroend
 
 ; The Start-menu folder of the current shell context, under either language's names.
@@ -269,7 +272,6 @@ Function RetireAncienne
       !insertmacro GardeOptions "$AncienUtilisateur\Gazonne.ini" "$R9"
       !insertmacro RenommeEcranUtilisateur "$AncienUtilisateur\Gazonne.scr" "$SYSDIR\Gazonne.scr"
       !insertmacro RetireFichiers "$AncienUtilisateur"
-      RMDir "$LOCALAPPDATA\Programs"
       !insertmacro RetireMenu
       !insertmacro RetireCles HKCU
     ${EndIf}
@@ -306,6 +308,7 @@ FunctionEnd
 
 Section "Gazonne" SecGazonne
   SectionIn RO
+  AddSize 170  ; the uninstaller, written by WriteUninstaller
   Call RetireAncienne
   SetOutPath "$INSTDIR"
   File "${DOSSIER}/Gazonne.scr"
@@ -411,9 +414,6 @@ Section "Uninstall"
   ; may not write: the current user's (other users' stay, with their options).
   SetShellVarContext current
   RMDir /r "$LOCALAPPDATA\Gazonne"
-  ${If} $PourTous == 0
-    RMDir "$LOCALAPPDATA\Programs"  ; made for this installation when it was missing; kept when not empty
-  ${EndIf}
   ; A data folder the program recorded for this user ("/R" without rights) naming this one.
   ReadRegStr $0 HKCU "${CLE_GAZONNE}" "Path"
   ${If} $0 == "$INSTDIR\"

@@ -324,7 +324,12 @@ void VerifieAutreInstance() {
                                 &processus) != 0;
     Verifie(lance, "instance: second process started");
     if (!lance) return;
-    Verifie(Attends([&] { return VerrouSessionExiste(nom); }), "instance: the other process's lock is seen");
+    // The other process takes the lock, then shows its window.
+    Verifie(Attends([&] {
+                return VerrouSessionExiste(nom) &&
+                       FindWindowExW(nullptr, nullptr, L"GazonneEssai", LargeDepuisUtf8(nom).c_str()) != nullptr;
+            }),
+            "instance: the other process's lock is seen");
     Verifie(PrendVerrouSession(nom) == nullptr, "instance: the other process's lock cannot be taken");
     Verifie(!VerrouSessionExiste(nom + " "), "instance: the name must match exactly");
 
