@@ -14,6 +14,11 @@
 #    window and ends with it;
 #  - two monitors (a private Xvfb split in two): a window on each, the mode scaled with
 #    bars, the second through its own camera, the replay file unchanged.
+#  - what is shipped: stripped programs, their icon, version and manifest, the installer's;
+#  - the installer (tests/windows/installateur.sh): its pages walked with the mouse in French,
+#    installations over one another (one entry, options kept), the installed copies beside an
+#    Explorer window captioned "Gazonne", the uninstaller leaving nothing;
+#  - the program without its data: one box with its icon, naming the missing file.
 # Runs in a fresh Wine prefix in a temporary folder, removed at the end.
 # Skipped (exit 0, with a message) only when Wine cannot run at all here.
 #   bash scripts/test-windows.sh

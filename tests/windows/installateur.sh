@@ -60,6 +60,20 @@ espace() { sed -n 's/^Static [0-9]* [0-9]* [01] \(Space required\|Espace requis\
 taille_mo() { find "$@" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%.2f", s / 1048576 }'; }
 # Within 0.1 MB (the page shows one decimal).
 proches() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; exit !(a != "" && d < 0.1 && d > -0.1) }'; }
+# Which of the program's keys exist ("Software\Tessival" may hold other programs' keys before).
+cles_gazonne() {
+    local cle
+    for cle in 'HKLM\Software\Tessival' 'HKCU\Software\Tessival' 'HKLM\Software\Tessival\Gazonne' \
+               'HKCU\Software\Tessival\Gazonne' "HKLM\\$desinstallation" "HKCU\\$desinstallation"; do
+        if cle_reg "$cle"; then echo "$cle"; fi
+    done
+}
+# The keys after an uninstallation: those before the first installation, no more.
+cles_restees() {
+    local apres
+    apres="$(cles_gazonne)"
+    [ "$apres" = "$cles_avant" ] || echec "$1 left the keys: $(comm -13 <(echo "$cles_avant") <(echo "$apres") | tr '\n' ' ')"
+}
 # The value of KEY in an options file.
 option() { tr -d '\r' < "$1" 2> /dev/null | sed -n "s/^$2=//p"; }
 
@@ -70,6 +84,7 @@ elif ! command -v xdotool > /dev/null || ! command -v import > /dev/null; then
 else
     timeout 60 wineserver -w || true
     inventaire > "$work/avant-installation.txt"
+    cles_avant="$(cles_gazonne)"
     cp "$ini" "$work/system.ini.avant"
 
     # A. The pages in French, "just for me".
@@ -190,9 +205,7 @@ else
     diff "$work/avant-installation.txt" "$work/apres-tous.txt" > "$work/reste-tous.txt" ||
         echec "uninstaller (all users) left files behind or took others: $(head -5 "$work/reste-tous.txt" | tr '\n' ' ')"
     cmp -s "$ini" "$work/system.ini.avant" || echec "uninstaller (all users) left system.ini changed"
-    for cle in 'HKLM\Software\Tessival' 'HKCU\Software\Tessival' "HKLM\\$desinstallation" "HKCU\\$desinstallation"; do
-        ! cle_reg "$cle" || echec "uninstaller (all users) left the key $cle"
-    done
+    cles_restees "uninstaller (all users)"
     [ -z "$(valeur_reg 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE)" ] || echec "uninstaller (all users) left SCRNSAVE.EXE"
     [ "$echecs" -gt 0 ] || echo "test-windows: installer for all users over the user's: one entry, options moved and read;" \
                                 "beside Explorer's \"Gazonne\" /s plays the Linux match and /c shows the dialog, nothing" \
@@ -236,9 +249,7 @@ else
     inventaire > "$work/apres-c.txt"
     diff "$work/avant-installation.txt" "$work/apres-c.txt" > "$work/reste-c.txt" ||
         echec "uninstaller (the user's) left files behind or took others: $(head -5 "$work/reste-c.txt" | tr '\n' ' ')"
-    for cle in 'HKLM\Software\Tessival' 'HKCU\Software\Tessival' "HKLM\\$desinstallation" "HKCU\\$desinstallation"; do
-        ! cle_reg "$cle" || echec "uninstaller (the user's) left the key $cle"
-    done
+    cles_restees "uninstaller (the user's)"
     [ -z "$(valeur_reg 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE)" ] || echec "uninstaller (the user's) left SCRNSAVE.EXE"
     [ "$echecs" -gt 0 ] || echo "test-windows: installer for the user over all users', then into another folder: one" \
                                 "entry each time, options moved; uninstalled without a trace ($((SECONDS - t)) s)"
