@@ -141,7 +141,22 @@ VIAddVersionKey /LANG=${LANG_FRENCH} "ProductVersion" "${VERSION}"
   Delete "${DOSSIER}\Ralenti.txt.gazonne-*"
   Delete "${DOSSIER}\.gazonne-essai-*"
   Delete "${DOSSIER}\${DESINSTALLATEUR}"
-  RMDir "${DOSSIER}"
+  ; A file just deleted may stay a moment while another program (a virus scanner, an indexer)
+  ; still has it open: the empty folder is tried again for a few seconds, then left to the
+  ; next restart.
+  StrCpy $R3 0
+  ${Do}
+    RMDir "${DOSSIER}"
+    ${IfNot} ${FileExists} "${DOSSIER}\*.*"
+      ${Break}
+    ${EndIf}
+    IntOp $R3 $R3 + 1
+    ${If} $R3 >= 20
+      RMDir /REBOOTOK "${DOSSIER}"
+      ${Break}
+    ${EndIf}
+    Sleep 250
+  ${Loop}
   ${GetParent} "${DOSSIER}" $R2
   RMDir "$R2"
 !macroend

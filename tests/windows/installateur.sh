@@ -170,7 +170,7 @@ else
     # An Explorer window on the installation folder: captioned "Gazonne", as Explorer names it.
     wine explorer "$tous_w" > "$work/explorer.out" 2>&1 &
     explorateur=""
-    for _ in $(seq 1 120); do
+    for _ in $(seq 1 240); do
         explorateur="$({ xdotool search --onlyvisible --name '^Gazonne$' 2> /dev/null || true; } | head -1)"
         [ -z "$explorateur" ] || break
         sleep 0.25
@@ -216,6 +216,9 @@ else
     t=$SECONDS
     LC_ALL=C.UTF-8 timeout 120 wine "$installateur" /S > "$work/installateur-c1.out" 2>&1 ||
         echec "installer (all users, again) ended with a failure"
+    # Wine's services started meanwhile keep the folder they started in (the installation's) as
+    # their current folder until they end, and a folder in use cannot be removed: wait for them.
+    timeout 60 wineserver -w || true
     mkdir -p "$local_u/Gazonne"
     printf '[OPTIONS]\r\nJOUERSON=0\r\n' > "$local_u/Gazonne/Gazonne.ini"
     LC_ALL=C.UTF-8 timeout 120 wine "$installateur" /S /CurrentUser > "$work/installateur-c2.out" 2>&1 ||
