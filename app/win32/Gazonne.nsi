@@ -229,6 +229,19 @@ Function .onInit
   SetShellVarContext all
   ReadRegStr $AncienTous HKLM "${CLE_DESINSTALLATION}" "InstallLocation"
   ReadRegStr $AncienUtilisateur HKCU "${CLE_DESINSTALLATION}" "InstallLocation"
+  ; /AllUsers without rights: said (not asked: /S stays silent) and code 5.
+  UserInfo::GetAccountType
+  Pop $0
+  ${GetParameters} $1
+  ClearErrors
+  ${GetOptions} $1 "/AllUsers" $2
+  ${IfNot} ${Errors}
+  ${AndIf} $0 != "Admin"
+  ${AndIf} $0 != "Power"
+    MessageBox MB_OK|MB_ICONSTOP "$(TexteTousSansDroits)" /SD IDOK
+    SetErrorLevel 5
+    Quit
+  ${EndIf}
   !insertmacro MULTIUSER_INIT
   ${If} $DossierDemande != ""
     StrCpy $INSTDIR $DossierDemande
