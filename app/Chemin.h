@@ -35,8 +35,8 @@ void NettoieTemporairesSysteme(const std::string& nomExecutable);
 
 #ifdef _WIN32
 // Windows only: where the options and replay files go, the data folder when a file
-// can be made there, else (an installation for all users in Program Files, which
-// only administrators may write) the user's "AppData\Local\Gazonne\".
+// can be made there and it is not the installer's folder for all users, else the
+// user's "AppData\Local\Gazonne\" (each user's options their own).
 std::string DossierFichiersWindows(const std::string& racine);
 #endif
 
@@ -53,9 +53,10 @@ std::string DossierExecutable();
 std::string NomExecutable();
 
 // True when the executable runs from the Windows folder (both resolved). On Windows
-// also from the system folder (System32, where an installer puts screen savers) or
-// from the folder a per-user installation recorded: an installed copy is never
-// installed again.
+// also from the system folder (System32, where an installer puts screen savers), from
+// the folder the installer recorded (its "Apps and features" entry, for all users or
+// for the current user) or from the folder a per-user installation recorded: an
+// installed copy is never installed again.
 bool DansDossierWindows(const std::string& dossierExecutable);
 
 // Copies the executable into the Windows folder and names the copy in system.ini,

@@ -7,7 +7,9 @@
 
 // True when another instance runs on this display: on Linux one holds the display's lock in the
 // user's runtime folder (taken here, kept until the end), or on X another top-level window (not
-// of this process) has exactly this caption. Captions are read up to 256 characters.
+// of this process) has exactly this caption. Captions are read up to 256 characters. On Windows
+// a run that shows the main window holds a lock of the session (taken with the window): any
+// other window, whatever its caption, does not count.
 bool AutreInstance(const std::string& titre);
 
 // A window number as the system passes it: decimal, or hexadecimal with "0x".

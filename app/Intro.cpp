@@ -799,7 +799,7 @@ int LanceGazonne(const std::vector<std::string>& ligneDeCommande) {
     // The start-up of the bitmap buttons needs their picture.
     std::error_code ec;
     if (!std::filesystem::exists(CheminUtf8(intro.Chemin.Images + "Bouton.bmp"), ec)) {
-        MontreMessage(intro, "Impossible de charger les ressources !");
+        MontreMessage(intro, "Impossible de charger les ressources !\n" + intro.Chemin.Images + "Bouton.bmp");
         ArretePlateforme();
         return 1;
     }

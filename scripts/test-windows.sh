@@ -14,6 +14,11 @@
 #    window and ends with it;
 #  - two monitors (a private Xvfb split in two): a window on each, the mode scaled with
 #    bars, the second through its own camera, the replay file unchanged.
+#  - what is shipped: stripped programs, their icon, version and manifest, the installer's;
+#  - the installer (tests/windows/installateur.sh): its pages walked with the mouse in French,
+#    installations over one another (one entry, options kept), the installed copies beside an
+#    Explorer window captioned "Gazonne", the uninstaller leaving nothing;
+#  - the program without its data: one box with its icon, naming the missing file.
 # Runs in a fresh Wine prefix in a temporary folder, removed at the end.
 # Skipped (exit 0, with a message) only when Wine cannot run at all here.
 #   bash scripts/test-windows.sh
@@ -37,6 +42,8 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 debut=$SECONDS
+work_ressources="$(mktemp "${TMPDIR:-/tmp}/gazonne-ressources.XXXXXX")"
+trap 'rm -f "$work_ressources"' EXIT
 jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 
 # The two builds.
@@ -47,11 +54,35 @@ fi
 cmake --build "$linux" -j"$jobs" --target gazonne-match gazonne-sonde-calcul >/dev/null
 echo "test-windows: builds ready ($((SECONDS - debut)) s)"
 
+# The shipped programs: stripped (their symbols beside the build), with their resources, and
+# the installer with the same icon and version.
+echecs_livraison=0
+version="$(sed -n 's/^project(Gazonne VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+for programme in app/Gazonne.scr app/gazonne-match.exe; do
+    if x86_64-w64-mingw32-objdump -h "$windows/$programme" | grep -q ' \.debug_'; then
+        echo "test-windows: FAIL: $programme carries debugging information" >&2
+        echecs_livraison=$((echecs_livraison + 1))
+    fi
+    [ -s "$windows/symboles/$(basename "$programme").debug" ] || {
+        echo "test-windows: FAIL: no symboles/$(basename "$programme").debug" >&2
+        echecs_livraison=$((echecs_livraison + 1))
+    }
+    bash tests/windows/ressources.sh "$windows/$programme" "$version" --manifeste > "$work_ressources" ||
+        { grep FAIL "$work_ressources" | sed "s|^|test-windows: $programme: |" >&2; echecs_livraison=$((echecs_livraison + 1)); }
+done
+if [ -f "$windows/Gazonne-installation.exe" ]; then
+    bash tests/windows/ressources.sh "$windows/Gazonne-installation.exe" "$version" > "$work_ressources" ||
+        { grep FAIL "$work_ressources" | sed "s|^|test-windows: installer: |" >&2; echecs_livraison=$((echecs_livraison + 1)); }
+fi
+[ "$echecs_livraison" -gt 0 ] || echo "test-windows: Gazonne.scr $(( $(stat -c %s "$windows/app/Gazonne.scr") / 1024 )) KB and" \
+    "gazonne-match.exe $(( $(stat -c %s "$windows/app/gazonne-match.exe") / 1024 )) KB stripped; icon, version $version" \
+    "and manifest in both, icon and version in the installer ($(( $(stat -c %s "$windows/Gazonne-installation.exe") / 1024 )) KB)"
+
 work="$(mktemp -d "${TMPDIR:-/tmp}/gazonne-wine.XXXXXX")"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {
     wineserver -k >/dev/null 2>&1 || true
-    rm -rf "$work"
+    rm -rf "$work" "$work_ressources"
 }
 trap cleanup EXIT
 
@@ -61,7 +92,7 @@ if ! wineboot --init >/dev/null 2>&1 || [ "$(wine cmd /c echo gazonne 2>/dev/nul
 fi
 echo "test-windows: fresh Wine prefix ($((SECONDS - t)) s)"
 
-echecs=0
+echecs=$echecs_livraison
 echec() {
     echo "test-windows: FAIL: $*" >&2
     echecs=$((echecs + 1))
@@ -182,11 +213,6 @@ else
     grep -v '^ok ' "$work/wgl.txt" >&2
 fi
 
-# The installer (build-windows/Gazonne-installation.exe), silent, in this prefix where nothing of
-# Gazonne is installed yet: for all users, then for the current user by its switch (under Wine
-# every user is an administrator). The files and keys where they belong; a seeded match started
-# from the installed place writes the Linux runner's replay file; the uninstaller then leaves no
-# file (but NSIS's own copy in the temporary folder) and no key behind.
 # Every file and folder of C:, the temporary folders aside.
 inventaire() {
     (cd "$WINEPREFIX/drive_c" && find . \( -ipath './users/*/Temp' -o -ipath './windows/temp' \) -prune -o -print |
@@ -202,72 +228,11 @@ valeur_reg_unicode() {
     [ ! -f "$work/export.reg" ] ||
         iconv -f UTF-16 -t UTF-8 "$work/export.reg" | tr -d '\r' | sed -n "s/^\"$2\"=\"\(.*\)\"\$/\1/p" | sed 's/\\\\/\\/g'
 }
-desinstallation='Software\Microsoft\Windows\CurrentVersion\Uninstall\Gazonne'
-installateur="$windows/Gazonne-installation.exe"
-if [ ! -f "$installateur" ]; then
-    echec "no installer in build-windows/ (is makensis installed?)"
-else
-    "$linux/app/gazonne-match" --seed 1 --frames 300 --replay "$work/ralenti-installe.txt" > /dev/null
-    local_w="$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')"
-    roaming_w="$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')"
-    for mode in tous utilisateur; do
-        t=$SECONDS
-        if [ "$mode" = tous ]; then
-            options=(/S); racine=HKLM; dossier_w='C:\Program Files\Gazonne'; scr_w='C:\windows\system32\Gazonne.scr'
-            menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Gazonne"
-        else
-            options=(/S /CurrentUser); racine=HKCU; dossier_w="$local_w\\Programs\\Gazonne"; scr_w="$dossier_w\\Gazonne.scr"
-            menu="$(winepath -u "$roaming_w")/Microsoft/Windows/Start Menu/Programs/Gazonne"
-        fi
-        dossier="$(winepath -u "$dossier_w")"
-        timeout 60 wineserver -w || true
-        inventaire > "$work/avant-$mode.txt"
-        timeout 120 wine "$installateur" "${options[@]}" > "$work/installateur-$mode.out" 2>&1 ||
-            echec "installer ($mode) ended with a failure"
-        cmp -s "$windows/app/Gazonne.scr" "$dossier/Gazonne.scr" || echec "installer ($mode): no Gazonne.scr in $dossier_w"
-        diff -r "$windows/app/IMAGES" "$dossier/IMAGES" > /dev/null && diff -r "$windows/app/SONS" "$dossier/SONS" > /dev/null ||
-            echec "installer ($mode): IMAGES\\ or SONS\\ not those of the build"
-        cmp -s "$windows/app/Gazonne.scr" "$(winepath -u "$scr_w")" || echec "installer ($mode): no $scr_w"
-        [ -f "$menu/Configurer Gazonne.lnk" ] && [ -f "$menu/Désinstaller Gazonne.lnk" ] ||
-            echec "installer ($mode): no Start-menu entries in $menu"
-        [ "$(valeur_reg "$racine\\Software\\Tessival\\Gazonne" Path)" = "$dossier_w\\" ] ||
-            echec "installer ($mode): $racine\\Software\\Tessival\\Gazonne Path is '$(valeur_reg "$racine\\Software\\Tessival\\Gazonne" Path)'"
-        [ "$(valeur_reg "$racine\\$desinstallation" QuietUninstallString)" = "\"$dossier_w\\Desinstaller.exe\" /S" ] ||
-            echec "installer ($mode): no uninstall entry under $racine"
-        ecran="$(valeur_reg 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE)"
-        if [ "$mode" = tous ]; then
-            [ -z "$ecran" ] || echec "installer (tous): the user's screen saver was changed to '$ecran'"
-        elif [ -z "$ecran" ] || ! cmp -s "$(winepath -u "$ecran")" "$windows/app/Gazonne.scr"; then
-            echec "installer ($mode): HKCU\\Control Panel\\Desktop SCRNSAVE.EXE is '$ecran'"
-        fi
-        # The screen saver as the system starts it: its data and its replay file in the installation folder.
-        if ! GAZONNE_SANS_BOITES=1 GAZONNE_ATTENTES_COURTES=1 timeout 300 wine "$scr_w" /s --seed 1 --frames 300 \
-                > "$work/installe-$mode.out" 2>&1; then
-            echec "installed ($mode) $scr_w /s did not end with 0: $(tail -3 "$work/installe-$mode.out")"
-        fi
-        cmp -s "$dossier/Ralenti.txt" "$work/ralenti-installe.txt" ||
-            echec "installed ($mode): Ralenti.txt in $dossier_w is not the Linux runner's"
-        # An installed copy is recognised as such: it does not install itself again.
-        [ ! -e "$WINEPREFIX/drive_c/windows/Gazonne.scr" ] || echec "installed ($mode): a copy of itself in C:\\windows"
-        [ "$mode" = tous ] || [ -z "$(valeur_reg 'HKLM\Software\Tessival\Gazonne' Path)" ] ||
-            echec "installed ($mode): a Path under HKLM"
-        # The uninstaller runs from a copy of itself in the temporary folder: wait for its end.
-        timeout 120 wine "$dossier_w\\Desinstaller.exe" /S > "$work/desinstallateur-$mode.out" 2>&1 ||
-            echec "uninstaller ($mode) ended with a failure"
-        for _ in $(seq 1 120); do [ -e "$dossier" ] || break; sleep 0.5; done
-        timeout 60 wineserver -w || true
-        inventaire > "$work/apres-$mode.txt"
-        if ! diff "$work/avant-$mode.txt" "$work/apres-$mode.txt" > "$work/reste-$mode.txt"; then
-            echec "uninstaller ($mode) left files behind or took others: $(head -5 "$work/reste-$mode.txt" | tr '\n' ' ')"
-        fi
-        for cle in "$racine\\Software\\Tessival\\Gazonne" "$racine\\$desinstallation"; do
-            ! cle_reg "$cle" || echec "uninstaller ($mode) left the key $cle"
-        done
-        [ -z "$(valeur_reg 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE)" ] || echec "uninstaller ($mode) left SCRNSAVE.EXE"
-        [ "$echecs" -gt 0 ] || echo "test-windows: installer ($mode): files, keys, Start menu; $scr_w /s:" \
-                                    "Ralenti.txt identical to Linux; uninstalled without a trace ($((SECONDS - t)) s)"
-    done
-fi
+
+# The installer, before anything of Gazonne is in the prefix: its pages walked with the mouse,
+# installations over one another, Explorer's "Gazonne" window, the uninstaller.
+# shellcheck source=tests/windows/installateur.sh
+source tests/windows/installateur.sh
 
 # The screen saver: "/R" from a folder of its own, with its data beside it.
 t=$SECONDS
@@ -468,6 +433,26 @@ if cmp -s "$unicode/Ralenti.txt" "$work/ralenti-unicode.txt"; then
 else
     echec "$unicode_w: Ralenti.txt missing or not the Linux runner's"
 fi
+
+# The program without its data: one box, with the warning icon, naming the file it misses in
+# its folder; OK ends the run with code 1.
+t=$SECONDS
+vide="$work/Sans donnees"
+mkdir -p "$vide"
+cp "$windows/app/Gazonne.scr" "$vide/"
+vide_w="$(winepath -w "$vide" | tr -d '\r')"
+timeout 120 wine "$vide/Gazonne.scr" /s > "$work/vide.out" 2>&1 &
+pid_vide=$!
+boite="$(wine "$windows/tests/windows/gazonne-pilote-installateur.exe" "Impossible de charger les ressources" OK 2>/dev/null |
+         tr -d '\r')"
+grep -qF "Impossible de charger les ressources ! $vide_w\\IMAGES\\Bouton.bmp" <<< "$boite" ||
+    echec "missing data: the box does not name $vide_w\\IMAGES\\Bouton.bmp: $(grep -v '^fenetre' <<< "$boite" | tr '\n' '|')"
+grep -q '^fenetre Gazonne$' <<< "$boite" || echec "missing data: the box's title is not Gazonne"
+grep -q '^Static-icone ' <<< "$boite" || echec "missing data: the box has no icon"
+if wait "$pid_vide"; then
+    echec "missing data: the run ended with 0"
+fi
+[ "$echecs" -gt 0 ] || echo "test-windows: missing data: one box with its icon naming $vide_w\\IMAGES\\Bouton.bmp ($((SECONDS - t)) s)"
 
 # Two monitors (a private Xvfb split by xrandr --setmonitor; Wine sees the two only through
 # Xinerama, so its XRandR use is turned off for this run): one full-screen window on each, the

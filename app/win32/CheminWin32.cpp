@@ -1,8 +1,26 @@
 // The program entry's platform services on Windows: the registry under
 // HKEY_LOCAL_MACHINE (the current user's key where the machine's cannot be
-// written), the system's Windows folder and system.ini.
+// written), the system's Windows folder and system.ini, the installer's folders.
 #include "app/Chemin.h"
 #include "app/win32/SystemeWin32.h"
+
+namespace {
+
+// The folder the installer recorded for all users, "" when it installed none.
+std::string DossierInstallationMachine() {
+    std::string dossier;
+    return LitTexteRegistreMachineExistant(CleDesinstallationGazonne, ValeurDossierInstallation, dossier) ? dossier
+                                                                                                         : std::string();
+}
+
+// The folder it recorded for the current user alone.
+std::string DossierInstallationUtilisateur() {
+    std::string dossier;
+    return LitTexteRegistreUtilisateur(CleDesinstallationGazonne, ValeurDossierInstallation, dossier) ? dossier
+                                                                                                     : std::string();
+}
+
+}  // namespace
 
 std::string LireRegistre(const std::string& nom) {
     // The machine's value as the installation wrote it; else the one a per-user installation recorded.
@@ -21,6 +39,10 @@ std::string NomExecutable() { return NomDuChemin(CheminExecutableSysteme()); }
 
 bool DansDossierWindows(const std::string& dossierExecutable) {
     if (EstDossierWindows(dossierExecutable) || MemeDossier(dossierExecutable, DossierSystemeWindows())) return true;
+    // Where an installer put it, for everybody or for this user: installed already.
+    if (MemeDossier(dossierExecutable, DossierInstallationMachine()) ||
+        MemeDossier(dossierExecutable, DossierInstallationUtilisateur()))
+        return true;
     std::string parUtilisateur;
     return LitTexteRegistreUtilisateur(CleRegistreGazonne, ValeurCheminGazonne, parUtilisateur) &&
            MemeDossier(dossierExecutable, parUtilisateur);
@@ -41,7 +63,9 @@ std::string InstalleUtilisateur(const std::string& dossierExecutable, const std:
 }
 
 std::string DossierFichiersWindows(const std::string& racine) {
-    if (DossierInscriptible(racine)) return racine;
+    // The installation for all users is everybody's: each user's options are their own, whether
+    // this run may write there (an administrator's elevated run) or not.
+    if (!MemeDossier(racine, DossierInstallationMachine()) && DossierInscriptible(racine)) return racine;
     const std::string local = DossierDonneesLocalesUtilisateur();
     if (local.empty()) return racine;
     const std::string dossier = local + "Gazonne\\";

@@ -36,7 +36,7 @@ HWND Controle(TDialogue& d, const wchar_t* classe, const std::string& texte, DWO
     HWND c = CreateWindowExW(0, classe, LargeDepuisUtf8(texte).c_str(), WS_CHILD | WS_VISIBLE | style, x, y, l, h,
                              d.Fenetre, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
                              nullptr);
-    SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(police), FALSE);
+    if (police != nullptr) SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(police), FALSE);
     return c;
 }
 
@@ -56,7 +56,6 @@ void Remplit(TDialogue& d) {
     for (const std::string& t : e.TextesModes)
         SendMessageW(Element(d, IdModes), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LargeDepuisUtf8(t).c_str()));
     SendMessageW(Element(d, IdModes), CB_SETCURSEL, static_cast<WPARAM>(e.ModeChoisi), 0);
-    if (d.Logo != nullptr) SendMessageW(Element(d, IdLogo), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(d.Logo));
     CheckDlgButton(d.Fenetre, IdSons, e.JouerSons ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(d.Fenetre, IdLimiter, e.LimiterFPS ? BST_CHECKED : BST_UNCHECKED);
 }
@@ -72,6 +71,8 @@ void Button1Click(TDialogue& d) {
     ValideEtat(e, d.Intro->Options, &d.Surface);
     DestroyWindow(d.Fenetre);
 }
+
+void Dispose(TDialogue& d, int ppp);
 
 void LbSiteDblClick(TDialogue&) { OuvreAdresse(AdresseSite(SiteGazonne)); }
 void LbMailClick(TDialogue&) { OuvreAdresse(AdresseCourriel(MailGazonne)); }
@@ -104,6 +105,13 @@ LRESULT CALLBACK ProcedureDialogue(HWND f, UINT message, WPARAM w, LPARAM l) {
             SetTextColor(dc, id == IdSite || id == IdMail ? RGB(0, 0, 255) : GetSysColor(COLOR_BTNTEXT));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }
+        case 0x02E0: {  // WM_DPICHANGED: moved to a monitor of another scale, the system's rectangle
+            const RECT* r = reinterpret_cast<const RECT*>(l);
+            SetWindowPos(f, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            Dispose(*d, HIWORD(w));
+            return 0;
+        }
         case WM_CLOSE:
             DestroyWindow(f);
             return 0;
@@ -116,38 +124,107 @@ LRESULT CALLBACK ProcedureDialogue(HWND f, UINT message, WPARAM w, LPARAM l) {
     }
 }
 
-HFONT Police(const wchar_t* nom, int points, bool gras, bool souligne = false) {
+HFONT Police(const wchar_t* nom, int points, int ppp, bool gras, bool souligne = false) {
+    return CreateFontW(-MulDiv(points, ppp, 72), 0, 0, 0, gras ? FW_BOLD : FW_NORMAL, FALSE, souligne ? TRUE : FALSE,
+                       FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, nom);
+}
+
+// The dialog's controls at 96 pixels per inch: (left, top), size, and which font.
+enum class TPolice { Normale, Grasse, Titre, Lien };
+struct TPlace {
+    int Id, X, Y, L, H;
+    TPolice Police;
+};
+constexpr TPlace Places[] = {
+    {IdLogo, 16, 8, 152, 112, TPolice::Normale},       {IdTitre, 183, 7, 202, 38, TPolice::Titre},
+    {IdSite, 184, 64, 201, 13, TPolice::Lien},          {IdMail, 183, 88, 201, 13, TPolice::Lien},
+    {IdOptions, 16, 136, 60, 13, TPolice::Grasse},      {IdSons, 32, 152, 129, 17, TPolice::Normale},
+    {IdLimiter, 32, 168, 257, 17, TPolice::Normale},    {IdPilote, 16, 198, 220, 13, TPolice::Grasse},
+    {IdCadre, 9, 245, 373, 116, TPolice::Normale},      {IdAuto, 17, 217, 79, 18, TPolice::Normale},
+    {IdManuel, 17, 234, 71, 27, TPolice::Normale},      {IdLibellePilote, 26, 260, 120, 13, TPolice::Normale},
+    {IdPilotes, 26, 277, 339, 21 + 200, TPolice::Normale}, {IdLibelleMode, 26, 312, 120, 13, TPolice::Normale},
+    {IdModes, 26, 329, 339, 21 + 200, TPolice::Normale}, {IDOK, 217, 367, 81, 27, TPolice::Normale},
+    {IDCANCEL, 303, 367, 82, 27, TPolice::Normale},
+};
+constexpr int LargeurDialogue = 399, HauteurDialogue = 424;  // the client area at 96 pixels per inch
+constexpr DWORD StyleDialogue = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+// Pixels per inch of the monitor the window is on (Windows 10 and later), else of the system.
+int PppFenetre(HWND f) {
+    using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto parFenetre = reinterpret_cast<TGetDpiForWindow>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (parFenetre != nullptr && f != nullptr) {
+        const UINT ppp = parFenetre(f);
+        if (ppp != 0) return static_cast<int>(ppp);
+    }
     HDC dc = GetDC(nullptr);
-    const int hauteur = -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, dc);
-    return CreateFontW(hauteur, 0, 0, 0, gras ? FW_BOLD : FW_NORMAL, FALSE, souligne ? TRUE : FALSE, FALSE,
-                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, nom);
+    const int ppp = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+    if (dc != nullptr) ReleaseDC(nullptr, dc);
+    return ppp > 0 ? ppp : 96;
+}
+
+int Echelle(int v, int ppp) { return MulDiv(v, ppp, 96); }
+
+void LibereGdi(TDialogue& d) {
+    for (HGDIOBJ o : {static_cast<HGDIOBJ>(d.Police), static_cast<HGDIOBJ>(d.Gras), static_cast<HGDIOBJ>(d.Titre),
+                      static_cast<HGDIOBJ>(d.Lien), static_cast<HGDIOBJ>(d.Logo)})
+        if (o != nullptr) DeleteObject(o);
+    d.Police = d.Gras = d.Titre = d.Lien = nullptr;
+    d.Logo = nullptr;
+}
+
+// Every control placed, sized and given its font for the monitor's pixels per inch (96: the
+// dialog's own pixels); the logo stretched to its picture's size.
+void Dispose(TDialogue& d, int ppp) {
+    LibereGdi(d);
+    d.Police = Police(L"MS Sans Serif", 8, ppp, false);
+    d.Gras = Police(L"MS Sans Serif", 8, ppp, true);
+    d.Titre = Police(L"Verdana", 24, ppp, true);
+    d.Lien = Police(L"MS Sans Serif", 8, ppp, false, true);
+    const std::wstring logo = LargeDepuisUtf8(d.Intro->Chemin.Images + "Logo.bmp");
+    d.Logo = static_cast<HBITMAP>(LoadImageW(nullptr, logo.c_str(), IMAGE_BITMAP, Echelle(152, ppp),
+                                             Echelle(112, ppp), LR_LOADFROMFILE));
+    for (const TPlace& p : Places) {
+        HWND c = Element(d, p.Id);
+        SetWindowPos(c, nullptr, Echelle(p.X, ppp), Echelle(p.Y, ppp), Echelle(p.L, ppp), Echelle(p.H, ppp),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        const HFONT police = p.Police == TPolice::Grasse ? d.Gras
+                             : p.Police == TPolice::Titre ? d.Titre
+                             : p.Police == TPolice::Lien  ? d.Lien
+                                                          : d.Police;
+        SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(police), TRUE);
+    }
+    SendMessageW(Element(d, IdLogo), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(d.Logo));
 }
 
 void Construit(TDialogue& d) {
-    d.Police = Police(L"MS Sans Serif", 8, false);
-    d.Gras = Police(L"MS Sans Serif", 8, true);
-    d.Titre = Police(L"Verdana", 24, true);
-    d.Lien = Police(L"MS Sans Serif", 8, false, true);
-    Controle(d, L"STATIC", "", SS_BITMAP, 16, 8, 152, 112, IdLogo, d.Police);
-    Controle(d, L"STATIC", "Gazonne", SS_CENTER, 183, 7, 202, 38, IdTitre, d.Titre);
-    Controle(d, L"STATIC", SiteGazonne, SS_CENTER | SS_NOTIFY, 184, 64, 201, 13, IdSite, d.Lien);
-    Controle(d, L"STATIC", MailGazonne, SS_CENTER | SS_NOTIFY, 183, 88, 201, 13, IdMail, d.Lien);
-    Controle(d, L"STATIC", "Options", 0, 16, 136, 60, 13, IdOptions, d.Gras);
-    Controle(d, L"BUTTON", "Jouer les sons", BS_AUTOCHECKBOX | WS_TABSTOP, 32, 152, 129, 17, IdSons, d.Police);
-    Controle(d, L"BUTTON", "Limiter le nombre d'images par seconde (FPS)", BS_AUTOCHECKBOX | WS_TABSTOP, 32, 168, 257, 17,
-             IdLimiter, d.Police);
-    Controle(d, L"STATIC", "Sélection du pilote d'affichage", 0, 16, 198, 220, 13, IdPilote, d.Gras);
-    Controle(d, L"STATIC", "", SS_ETCHEDFRAME, 9, 245, 373, 116, IdCadre, d.Police);
-    Controle(d, L"BUTTON", "Automatique", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 17, 217, 79, 18, IdAuto, d.Police);
-    Controle(d, L"BUTTON", "Manuel", BS_AUTORADIOBUTTON, 17, 234, 71, 27, IdManuel, d.Police);
-    Controle(d, L"STATIC", "Pilote d'affichage", 0, 26, 260, 120, 13, IdLibellePilote, d.Police);
-    Controle(d, L"COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 26, 277, 339, 21 + 200, IdPilotes,
-             d.Police);
-    Controle(d, L"STATIC", "Mode d'affichage", 0, 26, 312, 120, 13, IdLibelleMode, d.Police);
-    Controle(d, L"COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 26, 329, 339, 21 + 200, IdModes, d.Police);
-    Controle(d, L"BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 217, 367, 81, 27, IDOK, d.Police);
-    Controle(d, L"BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 303, 367, 82, 27, IDCANCEL, d.Police);
+    Controle(d, L"STATIC", "", SS_BITMAP, 0, 0, 0, 0, IdLogo, nullptr);
+    Controle(d, L"STATIC", "Gazonne", SS_CENTER, 0, 0, 0, 0, IdTitre, nullptr);
+    Controle(d, L"STATIC", SiteGazonne, SS_CENTER | SS_NOTIFY, 0, 0, 0, 0, IdSite, nullptr);
+    Controle(d, L"STATIC", MailGazonne, SS_CENTER | SS_NOTIFY, 0, 0, 0, 0, IdMail, nullptr);
+    Controle(d, L"STATIC", "Options", 0, 0, 0, 0, 0, IdOptions, nullptr);
+    Controle(d, L"BUTTON", "Jouer les sons", BS_AUTOCHECKBOX | WS_TABSTOP, 0, 0, 0, 0, IdSons, nullptr);
+    Controle(d, L"BUTTON", "Limiter le nombre d'images par seconde (FPS)", BS_AUTOCHECKBOX | WS_TABSTOP, 0, 0, 0, 0,
+             IdLimiter, nullptr);
+    Controle(d, L"STATIC", "Sélection du pilote d'affichage", 0, 0, 0, 0, 0, IdPilote, nullptr);
+    Controle(d, L"STATIC", "", SS_ETCHEDFRAME, 0, 0, 0, 0, IdCadre, nullptr);
+    Controle(d, L"BUTTON", "Automatique", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 0, 0, 0, IdAuto, nullptr);
+    Controle(d, L"BUTTON", "Manuel", BS_AUTORADIOBUTTON, 0, 0, 0, 0, IdManuel, nullptr);
+    Controle(d, L"STATIC", "Pilote d'affichage", 0, 0, 0, 0, 0, IdLibellePilote, nullptr);
+    Controle(d, L"COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0, 0, 0, 0, IdPilotes, nullptr);
+    Controle(d, L"STATIC", "Mode d'affichage", 0, 0, 0, 0, 0, IdLibelleMode, nullptr);
+    Controle(d, L"COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 0, 0, 0, IdModes, nullptr);
+    Controle(d, L"BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 0, 0, 0, IDOK, nullptr);
+    Controle(d, L"BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 0, 0, 0, 0, IDCANCEL, nullptr);
+    Dispose(d, PppFenetre(d.Fenetre));
+}
+
+// The window's outer size for the dialog's client area at these pixels per inch.
+SIZE TailleFenetre(int ppp) {
+    RECT r{0, 0, Echelle(LargeurDialogue, ppp), Echelle(HauteurDialogue, ppp)};
+    AdjustWindowRectEx(&r, StyleDialogue, FALSE, WS_EX_DLGMODALFRAME);
+    return {r.right - r.left, r.bottom - r.top};
 }
 
 }  // namespace
@@ -161,27 +238,24 @@ void MontreConfiguration(TIntro& intro) {
     d.Surface.Hauteur = intro.HauteurAffichage;
     d.Surface.Bits = intro.BitsAffichage;
     d.Etat = EtatInitial(intro.Options, ListePilotes(), ModesProposes(ListeModes()));
-    d.Logo = static_cast<HBITMAP>(LoadImageW(nullptr, LargeDepuisUtf8(intro.Chemin.Images + "Logo.bmp").c_str(),
-                                             IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
 
     WNDCLASSEXW c{};
     c.cbSize = sizeof c;
     c.lpfnWndProc = ProcedureDialogue;
     c.hInstance = GetModuleHandleW(nullptr);
     c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    c.hIcon = LoadIconW(c.hInstance, MAKEINTRESOURCEW(IconeGazonne));
     c.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     c.lpszClassName = L"GazonneConfiguration";
     RegisterClassExW(&c);
-    // The dialog's 399 x 424 is its client area.
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    RECT r{0, 0, 399, 424};
-    AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
-    const int l = r.right - r.left, h = r.bottom - r.top;
+    // The dialog's 399 x 424 is its client area at 96 pixels per inch, scaled to the monitor's.
     Courant = &d;
-    d.Fenetre = CreateWindowExW(WS_EX_DLGMODALFRAME, c.lpszClassName, L"Configuration", style,
-                                (GetSystemMetrics(SM_CXSCREEN) - l) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2, l, h,
-                                nullptr, nullptr, c.hInstance, nullptr);
+    d.Fenetre = CreateWindowExW(WS_EX_DLGMODALFRAME, c.lpszClassName, L"Configuration de Gazonne", StyleDialogue,
+                                0, 0, 100, 100, nullptr, nullptr, c.hInstance, nullptr);
     if (d.Fenetre != nullptr) {
+        const SIZE taille = TailleFenetre(PppFenetre(d.Fenetre));
+        SetWindowPos(d.Fenetre, nullptr, (GetSystemMetrics(SM_CXSCREEN) - taille.cx) / 2,
+                     (GetSystemMetrics(SM_CYSCREEN) - taille.cy) / 2, taille.cx, taille.cy, SWP_NOZORDER | SWP_NOACTIVATE);
         Construit(d);
         Remplit(d);
         ShowWindow(d.Fenetre, SW_SHOW);
@@ -195,9 +269,7 @@ void MontreConfiguration(TIntro& intro) {
         }
     }
     Courant = nullptr;
-    for (HGDIOBJ o : {static_cast<HGDIOBJ>(d.Police), static_cast<HGDIOBJ>(d.Gras), static_cast<HGDIOBJ>(d.Titre),
-                      static_cast<HGDIOBJ>(d.Lien), static_cast<HGDIOBJ>(d.Logo)})
-        if (o != nullptr) DeleteObject(o);
+    LibereGdi(d);
     intro.Pilote = d.Surface.Pilote;
     intro.LargeurAffichage = d.Surface.Largeur;
     intro.HauteurAffichage = d.Surface.Hauteur;

@@ -21,6 +21,10 @@
 namespace {
 
 constexpr const wchar_t* ClasseFenetre = L"GazonneIntro";
+// The run that shows the main window holds this lock of the session until it ends: a second
+// run sees it. Only our own instance counts, whatever other windows are captioned.
+constexpr const char* VerrouInstance = "Tessival.Gazonne.Instance";
+void* VerrouPris = nullptr;
 
 TIntro* IntroCourante = nullptr;  // the one main window's owner
 bool ActivationEnAttente = false;  // the window became active: FormActivate runs from the pump
@@ -112,6 +116,7 @@ bool EnregistreClasses() {
     c.lpfnWndProc = ProcedureFenetre;
     c.hInstance = GetModuleHandleW(nullptr);
     c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    c.hIcon = LoadIconW(c.hInstance, MAKEINTRESOURCEW(IconeGazonne));
     c.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     c.lpszClassName = ClasseFenetre;
     if (RegisterClassExW(&c) == 0) return false;
@@ -150,7 +155,7 @@ std::string ErreurPlateforme() {
 }
 
 bool BoiteMessage(const std::string& texte) {
-    MessageSysteme(TitreApplication, texte);  // the system's box wraps its text itself
+    MessageSysteme(TitreApplication, texte, true);  // the system's box wraps its text itself
     return true;
 }
 
@@ -214,6 +219,14 @@ void CreeFenetresSecondaires(TIntro& intro) {
 
 bool CreeFenetre(TIntro& intro) {
     if (!EnregistreClasses()) return false;
+    if (VerrouPris == nullptr) {
+        VerrouPris = PrendVerrouSession(VerrouInstance);
+        if (VerrouPris == nullptr && VerrouSessionExiste(VerrouInstance)) {
+            // Another run took it since our check: it is the instance, this one ends unseen.
+            intro.Terminer = true;
+            return true;
+        }
+    }
     IntroCourante = &intro;
     const int largeur = GetSystemMetrics(SM_CXSCREEN), hauteur = GetSystemMetrics(SM_CYSCREEN);
     // The window procedure knows the window by intro.Fenetre: set before it is shown.
@@ -244,6 +257,8 @@ void DetruitFenetre(TIntro& intro) {
     intro.Fenetre = nullptr;
     if (f != nullptr) DestroyWindow(f);
     if (IntroCourante == &intro) IntroCourante = nullptr;
+    RendVerrouSession(VerrouPris);
+    VerrouPris = nullptr;
 }
 
 void CacheCurseur(TIntro&) {
@@ -309,4 +324,4 @@ int PixelsParPouce() {
     return ppp > 0 ? ppp : 96;
 }
 
-bool AutreInstance(const std::string& titre) { return AutreFenetreAvecTitre(titre); }
+bool AutreInstance(const std::string&) { return VerrouPris == nullptr && VerrouSessionExiste(VerrouInstance); }

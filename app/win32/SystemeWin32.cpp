@@ -48,24 +48,6 @@ std::wstring CheminComplet(const std::wstring& chemin) {
     return complet;
 }
 
-struct TRechercheFenetre {
-    std::wstring Titre;
-    DWORD Processus;
-    bool Trouvee;
-};
-
-BOOL CALLBACK VisiteFenetre(HWND fenetre, LPARAM parametre) {
-    TRechercheFenetre& r = *reinterpret_cast<TRechercheFenetre*>(parametre);
-    wchar_t titre[256];
-    int n = GetWindowTextW(fenetre, titre, 256);
-    if (n < 0) n = 0;
-    DWORD processus = 0;
-    GetWindowThreadProcessId(fenetre, &processus);
-    if (processus != r.Processus && r.Titre.compare(0, std::wstring::npos, titre, static_cast<std::size_t>(n)) == 0)
-        r.Trouvee = true;
-    return TRUE;  // every window is visited
-}
-
 }  // namespace
 
 std::wstring LargeDepuisUtf8(const std::string& texte) {
@@ -127,6 +109,14 @@ bool EcritTexteRegistre(HKEY racine, const std::string& cle, const std::string& 
 
 bool LitTexteRegistreMachine(const std::string& cle, const std::string& nom, std::string& valeur) {
     HKEY k = OuvreCle(HKEY_LOCAL_MACHINE, cle);
+    if (k == nullptr) return false;
+    const bool bon = LitTexteCle(k, nom, valeur);
+    RegCloseKey(k);
+    return bon;
+}
+
+bool LitTexteRegistreMachineExistant(const std::string& cle, const std::string& nom, std::string& valeur) {
+    HKEY k = OuvreClePourLire(HKEY_LOCAL_MACHINE, cle);
     if (k == nullptr) return false;
     const bool bon = LitTexteCle(k, nom, valeur);
     RegCloseKey(k);
@@ -273,14 +263,34 @@ bool NommeEcranDeVeilleUtilisateur(const std::string& cheminExecutable) {
     return EcritTexteRegistreUtilisateur(CleBureauUtilisateur, ValeurEcranDeVeille, CheminCourtSysteme(cheminExecutable));
 }
 
-bool AutreFenetreAvecTitre(const std::string& titre) {
-    TRechercheFenetre recherche{LargeDepuisUtf8(titre), GetCurrentProcessId(), false};
-    EnumWindows(VisiteFenetre, reinterpret_cast<LPARAM>(&recherche));
-    return recherche.Trouvee;
+// The lock's name in the session's namespace.
+std::wstring NomVerrou(const std::string& nom) { return L"Local\\" + LargeDepuisUtf8(nom); }
+
+void* PrendVerrouSession(const std::string& nom) {
+    HANDLE verrou = CreateMutexW(nullptr, FALSE, NomVerrou(nom).c_str());
+    if (verrou != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(verrou);
+        return nullptr;
+    }
+    return verrou;
 }
 
-void MessageSysteme(const std::string& titre, const std::string& texte) {
-    MessageBoxW(nullptr, LargeDepuisUtf8(texte).c_str(), LargeDepuisUtf8(titre).c_str(), MB_OK | MB_SETFOREGROUND);
+void RendVerrouSession(void* verrou) {
+    if (verrou != nullptr) CloseHandle(static_cast<HANDLE>(verrou));
+}
+
+bool VerrouSessionExiste(const std::string& nom) {
+    HANDLE verrou = OpenMutexW(SYNCHRONIZE, FALSE, NomVerrou(nom).c_str());
+    if (verrou != nullptr) {
+        CloseHandle(verrou);
+        return true;
+    }
+    return GetLastError() == ERROR_ACCESS_DENIED;  // there, but another account's
+}
+
+void MessageSysteme(const std::string& titre, const std::string& texte, bool attention) {
+    MessageBoxW(nullptr, LargeDepuisUtf8(texte).c_str(), LargeDepuisUtf8(titre).c_str(),
+                MB_OK | MB_SETFOREGROUND | (attention ? MB_ICONWARNING : 0));
 }
 
 bool OuvreAdresseSysteme(const std::string& adresse) {

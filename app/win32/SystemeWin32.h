@@ -1,8 +1,8 @@
 #pragma once
 // The Windows services the screen saver's shell calls on Windows: the registry
 // value that records the data folder, the Windows folder and its system.ini,
-// profile (.ini) files, file copy and deletion, the captions of the other
-// top-level windows, message boxes, the shell's "open" of an address and the
+// profile (.ini) files, file copy and deletion, the session's named locks,
+// message boxes, the shell's "open" of an address and the
 // tick count. Only this file's implementation includes <windows.h>.
 //
 // Texts are UTF-8 on our side and UTF-16 towards the system (the wide
@@ -14,6 +14,9 @@
 // The program's registry key under HKEY_LOCAL_MACHINE and the value naming its data folder.
 inline constexpr const char* CleRegistreGazonne = "SOFTWARE\\Tessival\\Gazonne";
 inline constexpr const char* ValeurCheminGazonne = "Path";
+
+// The program's icon among its resources (Gazonne.rc).
+inline constexpr int IconeGazonne = 1;
 
 // UTF-8 <-> UTF-16. Invalid UTF-8 becomes U+FFFD.
 std::wstring LargeDepuisUtf8(const std::string& texte);
@@ -34,6 +37,14 @@ bool EcritTexteRegistreMachine(const std::string& cle, const std::string& nom, c
 // never creates this key.
 bool LitTexteRegistreUtilisateur(const std::string& cle, const std::string& nom, std::string& valeur);
 bool EcritTexteRegistreUtilisateur(const std::string& cle, const std::string& nom, const std::string& valeur);
+
+// The machine's value, the key opened for reading only: never created, false when missing.
+bool LitTexteRegistreMachineExistant(const std::string& cle, const std::string& nom, std::string& valeur);
+
+// The installer's entry in "Apps and features" (under HKEY_LOCAL_MACHINE for all users, under
+// HKEY_CURRENT_USER for one) and its value naming the installation folder.
+inline constexpr const char* CleDesinstallationGazonne = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Gazonne";
+inline constexpr const char* ValeurDossierInstallation = "InstallLocation";
 
 // The key and value naming the current user's screen saver, which the system's
 // Screen Saver Settings read and write.
@@ -101,12 +112,18 @@ bool InstalleEcranDeVeilleSysteme(const std::string& cheminExecutable);
 // system's settings write it). False when the value cannot be written.
 bool NommeEcranDeVeilleUtilisateur(const std::string& cheminExecutable);
 
-// True when a top-level window of another process has exactly this caption.
-// Captions are read up to 256 characters; every top-level window is visited.
-bool AutreFenetreAvecTitre(const std::string& titre);
+// A named lock of the user's session (a mutex in the session's "Local\" namespace):
+// PrendVerrouSession creates it and returns its handle, kept until the process ends or
+// RendVerrouSession; nullptr when it exists already (another process holds it) or cannot be
+// made. VerrouSessionExiste: some process of the session holds it (a lock another account made,
+// which this one may not open, counts).
+void* PrendVerrouSession(const std::string& nom);
+void RendVerrouSession(void* verrou);
+bool VerrouSessionExiste(const std::string& nom);
 
-// A message box with an OK button; returns when it is closed.
-void MessageSysteme(const std::string& titre, const std::string& texte);
+// A message box with an OK button; returns when it is closed. With attention, the box shows
+// the warning icon.
+void MessageSysteme(const std::string& titre, const std::string& texte, bool attention = false);
 
 // Asks the system shell to "open" an address ("http://...", "mailto:..."),
 // shown normally, with no parameters and no working folder. False when the

@@ -48,10 +48,10 @@ int wmain(int argc, wchar_t** argv) {
     HWND dialogue = nullptr;
     for (int i = 0; i < 150 && dialogue == nullptr; ++i) {
         Pompe(100);
-        dialogue = FindWindowW(nullptr, L"Configuration");
+        dialogue = FindWindowW(nullptr, L"Configuration de Gazonne");
     }
     if (dialogue == nullptr) {
-        std::printf("FAIL no window \"Configuration\"\n");
+        std::printf("FAIL no window \"Configuration de Gazonne\"\n");
         TerminateProcess(pi.hProcess, 1);
         return 1;
     }

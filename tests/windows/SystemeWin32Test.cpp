@@ -3,11 +3,14 @@
 //                                      Windows folder and names the copy in system.ini (the
 //                                      installation "/R" does); the script then reads what it wrote
 //   gazonne-systeme-test verifie       the other services, one line per check, exit 1 on a failure
-//   gazonne-systeme-test fenetre T     shows a top-level window captioned T until it is closed
+//   gazonne-systeme-test fenetre T [S] shows a top-level window captioned T until it is closed (S or 60
+//                                      seconds at most; any other program's window captioned "Gazonne")
+//   gazonne-systeme-test verrou N      the same, holding the session's lock N meanwhile
 //   gazonne-systeme-test moniteurs     the monitors as the system reports them, the primary first
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -254,11 +257,12 @@ HWND CreeFenetre(const std::string& titre) {
                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-// Shows a window with this caption until it is closed (or for 60 s at most).
-int Fenetre(const std::string& titre) {
+// Shows a window with this caption until it is closed (or for that many seconds at most).
+int Fenetre(const std::string& titre, int secondes = 60) {
     HWND f = CreeFenetre(titre);
     if (f == nullptr) return 1;
-    SetTimer(f, 1, 60000, nullptr);
+    ShowWindow(f, SW_SHOWNOACTIVATE);
+    SetTimer(f, 1, static_cast<UINT>(secondes) * 1000, nullptr);
     MSG m;
     while (GetMessageW(&m, nullptr, 0, 0) > 0) {
         if (m.message == WM_TIMER) DestroyWindow(f);
@@ -302,14 +306,17 @@ bool Attends(F condition) {
 }
 
 void VerifieAutreInstance() {
-    const std::string titre = "Gazonne essai " + std::to_string(GetCurrentProcessId());
-    Verifie(!AutreFenetreAvecTitre(titre), "instance: none at first");
-    HWND propre = CreeFenetre(titre);
-    Verifie(propre != nullptr, "instance: own window created");
-    Verifie(!AutreFenetreAvecTitre(titre), "instance: own window does not count");
+    const std::string nom = "Gazonne essai " + std::to_string(GetCurrentProcessId());
+    Verifie(!VerrouSessionExiste(nom), "instance: no lock at first");
+    void* propre = PrendVerrouSession(nom);
+    Verifie(propre != nullptr, "instance: lock taken");
+    Verifie(VerrouSessionExiste(nom), "instance: the lock is seen");
+    Verifie(PrendVerrouSession(nom) == nullptr, "instance: a lock is taken once");
+    RendVerrouSession(propre);
+    Verifie(!VerrouSessionExiste(nom), "instance: given back");
 
-    std::wstring ligne = L"\"" + LargeDepuisUtf8(CheminExecutableSysteme()) + L"\" fenetre \"" +
-                         LargeDepuisUtf8(titre) + L"\"";
+    // Another process holds it while its window is up; a window captioned like it is not the lock.
+    std::wstring ligne = L"\"" + LargeDepuisUtf8(CheminExecutableSysteme()) + L"\" verrou \"" + LargeDepuisUtf8(nom) + L"\"";
     STARTUPINFOW demarrage{};
     demarrage.cb = sizeof demarrage;
     PROCESS_INFORMATION processus{};
@@ -317,13 +324,18 @@ void VerifieAutreInstance() {
                                 &processus) != 0;
     Verifie(lance, "instance: second process started");
     if (!lance) return;
-    Verifie(Attends([&] { return AutreFenetreAvecTitre(titre); }), "instance: the other process's window is found");
-    Verifie(!AutreFenetreAvecTitre(titre + " "), "instance: caption must match exactly");
-    Verifie(!AutreFenetreAvecTitre("Gazonne essai"), "instance: a prefix is not the caption");
+    // The other process takes the lock, then shows its window.
+    Verifie(Attends([&] {
+                return VerrouSessionExiste(nom) &&
+                       FindWindowExW(nullptr, nullptr, L"GazonneEssai", LargeDepuisUtf8(nom).c_str()) != nullptr;
+            }),
+            "instance: the other process's lock is seen");
+    Verifie(PrendVerrouSession(nom) == nullptr, "instance: the other process's lock cannot be taken");
+    Verifie(!VerrouSessionExiste(nom + " "), "instance: the name must match exactly");
 
     // Close the other window and wait for its process to end.
     HWND autre = nullptr;
-    while ((autre = FindWindowExW(nullptr, autre, L"GazonneEssai", LargeDepuisUtf8(titre).c_str())) != nullptr) {
+    while ((autre = FindWindowExW(nullptr, autre, L"GazonneEssai", LargeDepuisUtf8(nom).c_str())) != nullptr) {
         DWORD pid = 0;
         GetWindowThreadProcessId(autre, &pid);
         if (pid == processus.dwProcessId) PostMessageW(autre, WM_CLOSE, 0, 0);
@@ -331,8 +343,7 @@ void VerifieAutreInstance() {
     Verifie(WaitForSingleObject(processus.hProcess, 20000) == WAIT_OBJECT_0, "instance: the other process ends");
     CloseHandle(processus.hThread);
     CloseHandle(processus.hProcess);
-    Verifie(!AutreFenetreAvecTitre(titre), "instance: gone with its process");
-    DestroyWindow(propre);
+    Verifie(!VerrouSessionExiste(nom), "instance: the lock is gone with its process");
 }
 
 int VerifieTout() {
@@ -358,7 +369,13 @@ int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "installe") return Installe();
     if (mode == "verifie") return VerifieTout();
-    if (mode == "fenetre" && argc > 2) return Fenetre(argv[2]);
+    if (mode == "fenetre" && argc > 2) return Fenetre(argv[2], argc > 3 ? std::atoi(argv[3]) : 60);
+    if (mode == "verrou" && argc > 2) {
+        void* verrou = PrendVerrouSession(argv[2]);
+        const int fin = Fenetre(argv[2]);
+        RendVerrouSession(verrou);
+        return verrou != nullptr ? fin : 1;
+    }
     if (mode == "moniteurs") return Moniteurs();
     std::fprintf(stderr, "usage: gazonne-systeme-test installe | verifie | fenetre TITLE\n");
     return 2;
