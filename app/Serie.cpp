@@ -377,7 +377,7 @@ void LitTranche(TTranche& t, const TTranche* reference, std::FILE* sortie, bool&
     auto rappel = [&](int profondeur, Json::parse_event_t evenement, Json& v) -> bool {
         using E = Json::parse_event_t;
         if ((evenement == E::object_start || evenement == E::array_start) && profondeur > 3)
-            Refuse("not a slice of gazonne-match: nested deeper than one");
+            Refuse("not a slice of gazonne-match --json: nested too deep");
         if (evenement == E::key && profondeur == 1) cle = v.get<std::string>();
         if (profondeur == 1 && (evenement == E::object_end || evenement == E::array_end || evenement == E::value)) {
             if (cle == "series") {
