@@ -6,7 +6,9 @@
 #include <condition_variable>
 #include <charconv>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -199,6 +201,15 @@ int JoueSerie(const TOptionsRunner& o) {
     for (auto& f : fils) f.join();
     if (barre && nombre > 0) std::fprintf(stderr, "\n");
     std::fputs(o.Json ? FinDocument(serie, bilans).c_str() : TableBilans(serie, bilans).c_str(), stdout);
+    return code;
+}
+
+// A result that could not be written whole (a full disk) is a failure, not a success.
+int SortieEcrite(int code) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "gazonne-match: the result could not be written: %s\n", std::strerror(errno));
+        return 1;
+    }
     return code;
 }
 
@@ -418,14 +429,14 @@ int LanceRunner(const std::vector<std::string>& arguments) {
             std::fprintf(stderr, "gazonne-match: %s\n", erreur.c_str());
             return 1;
         }
-        return 0;
+        return SortieEcrite(0);
     }
     // An outside team that cannot start is refused once, before any match.
     if (!PrepareEquipes(*o, erreur)) {
         std::fprintf(stderr, "gazonne-match: %s\n", erreur.c_str());
         return 1;
     }
-    if (EstUneSerie(*o)) return JoueSerie(*o);
+    if (EstUneSerie(*o)) return SortieEcrite(JoueSerie(*o));
     if (!o->Ralenti.empty()) {
         // Only a replay file of ours is replaced; what a killed run left beside it goes.
         if (!CheminRalentiUtilisable(o->Ralenti, erreur)) {
@@ -443,5 +454,5 @@ int LanceRunner(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "gazonne-match: replay file not written: %s\n", r.ErreurRalenti.c_str());
     if (!r.ErreurChargement.empty()) std::fprintf(stderr, "gazonne-match: %s\n", r.ErreurChargement.c_str());
     AfficheMatch(r, *o, e1, e2);
-    return r.ErreurChargement.empty() && r.ErreurRalenti.empty() ? 0 : 1;
+    return SortieEcrite(r.ErreurChargement.empty() && r.ErreurRalenti.empty() ? 0 : 1);
 }

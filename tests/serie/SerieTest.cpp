@@ -182,6 +182,17 @@ TEST_F(Fusion, WrongInputRefusedWithOneLine) {
     EXPECT_NE(Lance("--merge " + F("echappe.json")).Erreurs.find("'\\u' must be followed by 4 hex digits"), std::string::npos);
 }
 
+// A result that cannot be written (a full disk) is reported as a failure.
+TEST_F(Fusion, UnwrittenResultIsAFailure) {
+    for (const std::string& arguments :
+         {"--merge " + F("p1.json") + " " + F("p2.json") + " " + F("p3.json") + " --json", Serie + " --json",
+          std::string("--team1 Orvin --team2 Dalbec --minutes 1 --json")}) {
+        TSortie s = Lance(arguments + " >/dev/full");
+        EXPECT_EQ(s.Code, 1) << arguments;
+        EXPECT_EQ(s.Erreurs, "gazonne-match: the result could not be written: No space left on device\n");
+    }
+}
+
 // Totals beyond 32 bits stay whole: two slices written with the program's own
 // format, one holding a score of three thousand million.
 TEST(Serie, NumbersAre64Bits) {
