@@ -7,7 +7,7 @@
 # slurm_arrete stops it. Needs slurmctld, slurmd, slurm-client and munge.
 slurm_dossier="$1"
 slurm_max_array="${2:-1001}"
-for outil in munged mungekey slurmctld slurmd sbatch squeue scontrol; do
+for outil in munged mungekey slurmctld slurmd sbatch squeue sinfo; do
     command -v "$outil" >/dev/null || PATH="$PATH:/usr/sbin"
     command -v "$outil" >/dev/null ||
         { echo "slurm-local: $outil is missing (packages munge, slurmctld, slurmd, slurm-client)" >&2; return 1; }
@@ -15,12 +15,17 @@ done
 mkdir -p "$slurm_dossier"/{etat,spool,munge}
 chmod 700 "$slurm_dossier/munge"
 
-# Two free TCP ports on the loopback for slurmctld and slurmd.
-read -r slurm_port1 slurm_port2 < <(python3 -c '
-import socket
-s = [socket.socket() for _ in range(2)]
-for x in s: x.bind(("127.0.0.1", 0))
-print(*(x.getsockname()[1] for x in s))')
+# Two TCP ports on the loopback that nothing listens on, for slurmctld and slurmd.
+port_libre() {
+    local p
+    while :; do
+        p=$((20000 + RANDOM % 40000))
+        (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
+    done
+}
+slurm_port1="$(port_libre)"
+slurm_port2="$(port_libre)"
+while [ "$slurm_port2" = "$slurm_port1" ]; do slurm_port2="$(port_libre)"; done
 
 slurm_noeud="$(hostname -s)"
 moi="$(id -un)"
@@ -79,12 +84,12 @@ slurm_arrete() {
 
 # The node is up when sinfo says it is idle.
 slurm_pret=0
-for _ in $(seq 600); do
+for _ in $(seq 1200); do
     if [ "$(sinfo -h -N -o %t 2>/dev/null)" = idle ]; then slurm_pret=1; break; fi
     sleep 0.1
 done
 if [ "$slurm_pret" != 1 ]; then
-    echo "slurm-local: the node did not come up within 60 s" >&2
+    echo "slurm-local: the node did not come up within 2 minutes" >&2
     tail -5 "$slurm_dossier/slurmctld.log" "$slurm_dossier/slurmd.log" >&2
     slurm_arrete
     return 1
