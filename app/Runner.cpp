@@ -3,17 +3,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <charconv>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <map>
+#include <cstring>
 #include <mutex>
 #include <thread>
-#include <tuple>
 
+#include "app/Empreinte.h"
 #include "app/Fichier.h"
 #include "app/FichierRalenti.h"
 #include "lib/Str.h"
@@ -25,9 +24,12 @@ const char* const TexteAide =
     "usage: gazonne-match [options]\n"
     "Plays football matches without a picture, with the screen saver's engine.\n"
     "\n"
-    "  --team1 S, --team2 S  strategy of each team: 0-3 or its name (Orvin, Maelys,\n"
-    "                        Quenti, Dalbec), or 'all' for every strategy. Without\n"
-    "                        them the pairing is drawn as the screen saver draws it.\n"
+    "  --team1 L, --team2 L  the teams of each side: a strategy (0-3 or its name: Orvin,\n"
+    "                        Maelys, Quenti, Dalbec), 'all' for the four, an outside\n"
+    "                        team's library, or a list of them separated by commas\n"
+    "                        (a.so,b.so,Orvin): every team of one list plays every team\n"
+    "                        of the other. Without them the pairing is drawn as the\n"
+    "                        screen saver draws it.\n"
     "  --seed N              random seed (default 1)\n"
     "  --minutes M           match length in minutes, 1 to 65535 (default 90)\n"
     "  --fps F               frames per second of match time (default 50)\n"
@@ -35,11 +37,14 @@ const char* const TexteAide =
     "  --replay FILE         write the goal replays to FILE (one match only); FILE must be\n"
     "                        new, empty or an earlier replay file, which is replaced\n"
     "  --sound 0|1           the sound option: decides whether sound choices are drawn (default 1)\n"
-    "  --json                print one JSON document\n"
+    "  --json                print one JSON document: a record per match (what played,\n"
+    "                        the seed, the score, the faults, the arguments that play\n"
+    "                        it again), then a series' totals per pairing\n"
     "  --matches N           play N matches (per pairing) with seeds derived from the seed\n"
     "  --jobs J              threads for --matches (default: the number of cores)\n"
     "  --shard K/N           play only slice K of N of the series' (pairing, seed) list\n"
-    "  --merge FILE...       combine the --json results of the slices into the series' result\n"
+    "  --merge FILE...       check the --json results of the slices (one series, every\n"
+    "                        slice once) and combine them into the series' result\n"
     "\n"
     "An outside team is given by its library file instead of a name (a path with a\n"
     "'/', or ending in .so): --team1 ./my_team.so. It runs in a confined process;\n"
@@ -48,8 +53,8 @@ const char* const TexteAide =
     "  --unconfined          run outside teams inside this process, unprotected (debugging)\n"
     "  --help                this text\n"
     "\n"
-    "Exit status: 0, 1 when the replay file could not be written or an outside team\n"
-    "could not start, 2 for a bad argument.\n";
+    "Exit status: 0, 1 when the replay file could not be written, an outside team\n"
+    "could not start or slices could not be merged, 2 for a bad argument.\n";
 
 bool LitEntier(const std::string& texte, long long mini, long long maxi, long long& valeur) {
     long long v = 0;
@@ -59,382 +64,159 @@ bool LitEntier(const std::string& texte, long long mini, long long maxi, long lo
     return true;
 }
 
-// A strategy number, name (any case), "all" (4) or a library file (5, its path in externe).
-bool LitStrategie(const std::string& texte, int& valeur, std::string& externe) {
-    if (EstCheminExterne(texte)) {
-        valeur = NumeroExterne;
-        externe = texte;
-        return true;
-    }
-    long long n;
-    if (LitEntier(texte, 0, 3, n)) {
-        valeur = static_cast<int>(n);
-        return true;
-    }
+std::string NomStrategie(int n) { return StrMotN(NomsStrategies, '|', n + 1); }
+
+// The team lists: strategies by number or name (any case), "all" for the
+// four, outside teams by their library file; separated by commas.
+bool LitListeEquipes(const std::string& texte, std::vector<TEquipeSerie>& liste) {
+    liste.clear();
     auto minuscule = [](std::string s) {
         std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
         return s;
     };
-    if (minuscule(texte) == "all") {
-        valeur = 4;
-        return true;
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (minuscule(StrMotN(NomsStrategies, '|', i + 1)) == minuscule(texte)) {
-            valeur = i;
-            return true;
+    for (std::size_t debut = 0; debut <= texte.size();) {
+        std::size_t fin = texte.find(',', debut);
+        if (fin == std::string::npos) fin = texte.size();
+        const std::string mot = texte.substr(debut, fin - debut);
+        debut = fin + 1;
+        TEquipeSerie e;
+        long long n;
+        if (mot.empty()) return false;
+        if (EstCheminExterne(mot)) {
+            e.Numero = NumeroExterne;
+            e.Fichier = mot;
+        } else if (LitEntier(mot, 0, 3, n)) {
+            e.Numero = static_cast<int>(n);
+        } else if (minuscule(mot) == "all") {
+            for (int i = 0; i < 4; ++i) liste.push_back({i, "", "", NomStrategie(i)});
+            continue;
+        } else {
+            e.Numero = -1;
+            for (int i = 0; i < 4; ++i)
+                if (minuscule(NomStrategie(i)) == minuscule(mot)) e.Numero = i;
+            if (e.Numero < 0) return false;
         }
+        if (e.Numero != NumeroExterne) e.Nom = NomStrategie(e.Numero);
+        liste.push_back(e);
     }
-    return false;
+    return true;
 }
 
-std::string NomStrategie(int n) { return StrMotN(NomsStrategies, '|', n + 1); }
-
-// The rank of a team in the tables: the built-in ones by number, the outside ones after them.
-int RangNom(const std::string& nom) {
-    for (int i = 0; i < 4; ++i)
-        if (NomStrategie(i) == nom) return i;
-    return NumeroExterne;
+// The first team that a list holds twice (a strategy, or a file by its path), empty when none.
+std::string EquipeEnDouble(const std::vector<TEquipeSerie>& liste) {
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (liste[i].Numero == liste[j].Numero && liste[i].Fichier == liste[j].Fichier)
+                return liste[i].Numero == NumeroExterne ? liste[i].Fichier : liste[i].Nom;
+    return "";
 }
 
 void ErreurRalenti(void* contexte, TMoteur&, const std::string& message) {
     *static_cast<std::string*>(contexte) = message;
 }
 
-std::string EchappeJson(const std::string& s) {
-    std::string r;
-    for (char c : s) {
-        if (c == '"' || c == '\\') r += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {
-            char tampon[8];
-            std::snprintf(tampon, sizeof tampon, "\\u%04x", c);
-            r += tampon;
-            continue;
-        }
-        r += c;
-    }
-    return r;
-}
+// The display name of team t (1 or 2) of a match: given, or the strategy drawn.
+std::string NomDuMatch(const TEquipeSerie* e, int strategie) { return e != nullptr ? e->Nom : NomStrategie(strategie); }
 
-// The faults of an outside team as a JSON object.
-std::string JsonIncidents(const TIncidentsExterne& i) {
-    char t[200];
-    std::snprintf(t, sizeof t, "{\"over_budget\": %lld, \"crashes\": %lld, \"bad_outputs\": %lld, \"ticks_still\": %lld}",
-                  i.HorsDelai, i.Pannes, i.SortiesInvalides, i.TicksArretes);
-    return t;
-}
-
-void AfficheMatch(const TResultatMatch& r, const TOptionsRunner& o, std::uint32_t graine) {
+void AfficheMatch(const TResultatMatch& r, const TOptionsRunner& o, const TEquipeSerie* e1, const TEquipeSerie* e2) {
     if (o.Json) {
-        std::printf("{\"seed\": %u, \"team1\": \"%s\", \"team2\": \"%s\", \"score\": [%d, %d], \"frames\": %lld, \"goals\": [",
-                    graine, EchappeJson(r.Nom1).c_str(), EchappeJson(r.Nom2).c_str(), r.Score1, r.Score2, r.Images);
-        for (std::size_t i = 0; i < r.Buts.size(); ++i)
-            std::printf("%s{\"frame\": %lld, \"minute\": %d, \"team\": %d}", i ? ", " : "", r.Buts[i].Image,
-                        r.Buts[i].Minute, r.Buts[i].Equipe);
-        std::printf("]");
-        if (!r.ErreurRalenti.empty()) std::printf(", \"replay_error\": \"%s\"", EchappeJson(r.ErreurRalenti).c_str());
-        if (r.Externe1) std::printf(", \"faults1\": %s", JsonIncidents(r.Incidents1).c_str());
-        if (r.Externe2) std::printf(", \"faults2\": %s", JsonIncidents(r.Incidents2).c_str());
-        std::printf("}\n");
+        std::fputs((TexteRecord(SerieDesOptions(o), 0, r, true) + "\n").c_str(), stdout);
         return;
     }
-    std::printf("%s %d - %d %s  (seed %u, %lld frames)\n", r.Nom1.c_str(), r.Score1, r.Score2, r.Nom2.c_str(), graine,
+    const std::string nom1 = NomDuMatch(e1, r.Strategie1), nom2 = NomDuMatch(e2, r.Strategie2);
+    std::printf("%s %lld - %lld %s  (seed %u, %lld frames)\n", nom1.c_str(), r.Score1, r.Score2, nom2.c_str(), o.Graine,
                 r.Images);
     for (const TButRunner& b : r.Buts)
         std::printf("  goal: frame %lld, minute %d, team %d (%s)\n", b.Image, b.Minute, b.Equipe,
-                    (b.Equipe == 1 ? r.Nom1 : r.Nom2).c_str());
+                    (b.Equipe == 1 ? nom1 : nom2).c_str());
     if (r.Externe1 && !TexteIncidents(r.Incidents1).empty())
-        std::printf("  %s (team 1): %s\n", r.Nom1.c_str(), TexteIncidents(r.Incidents1).c_str());
+        std::printf("  %s (team 1): %s\n", nom1.c_str(), TexteIncidents(r.Incidents1).c_str());
     if (r.Externe2 && !TexteIncidents(r.Incidents2).empty())
-        std::printf("  %s (team 2): %s\n", r.Nom2.c_str(), TexteIncidents(r.Incidents2).c_str());
+        std::printf("  %s (team 2): %s\n", nom2.c_str(), TexteIncidents(r.Incidents2).c_str());
 }
 
-struct TBilan {
-    int Joues = 0, Victoires = 0, Nuls = 0, Defaites = 0, Pour = 0, Contre = 0;
-    bool Externe1 = false, Externe2 = false;  // outside teams: their faults are added up
-    TIncidentsExterne Incidents1, Incidents2;
-};
-
-// A pairing in the tables: built-in teams by number, outside teams after them, then by name.
-using TClePaire = std::tuple<int, std::string, int, std::string>;
-using TBilans = std::map<TClePaire, TBilan>;
-
-TClePaire ClePaire(const std::string& nom1, const std::string& nom2) {
-    return {RangNom(nom1), nom1, RangNom(nom2), nom2};
-}
-
-void AjouteIncidents(TIncidentsExterne& total, const TIncidentsExterne& i) {
-    total.HorsDelai += i.HorsDelai;
-    total.Pannes += i.Pannes;
-    total.SortiesInvalides += i.SortiesInvalides;
-    total.TicksArretes += i.TicksArretes;
-}
-
-// The series' table, or its JSON document.
-std::string TexteBilans(const TBilans& bilans, long long matchs, bool json) {
-    std::string t;
-    char ligne[512];
-    if (json) {
-        std::snprintf(ligne, sizeof ligne, "{\"matches\": %lld, \"pairings\": [", matchs);
-        t += ligne;
-        bool premier = true;
-        for (const auto& [p, b] : bilans) {
-            std::snprintf(ligne, sizeof ligne,
-                          "%s{\"team1\": \"%s\", \"team2\": \"%s\", \"played\": %d, \"wins\": %d, \"draws\": %d, "
-                          "\"losses\": %d, \"goals_for\": %d, \"goals_against\": %d",
-                          premier ? "" : ", ", EchappeJson(std::get<1>(p)).c_str(), EchappeJson(std::get<3>(p)).c_str(),
-                          b.Joues, b.Victoires, b.Nuls, b.Defaites, b.Pour, b.Contre);
-            t += ligne;
-            if (b.Externe1) t += ", \"faults1\": " + JsonIncidents(b.Incidents1);
-            if (b.Externe2) t += ", \"faults2\": " + JsonIncidents(b.Incidents2);
-            t += "}";
-            premier = false;
-        }
-        t += "]}\n";
-        return t;
-    }
-    std::snprintf(ligne, sizeof ligne, "%-8s %-8s %6s %5s %5s %6s %6s %8s\n", "team1", "team2", "played", "wins",
-                  "draws", "losses", "for", "against");
-    t += ligne;
-    for (const auto& [p, b] : bilans) {
-        std::snprintf(ligne, sizeof ligne, "%-8s %-8s %6d %5d %5d %6d %6d %8d\n", std::get<1>(p).c_str(),
-                      std::get<3>(p).c_str(), b.Joues, b.Victoires, b.Nuls, b.Defaites, b.Pour, b.Contre);
-        t += ligne;
-    }
-    for (const auto& [p, b] : bilans) {
-        if (b.Externe1 && !TexteIncidents(b.Incidents1).empty())
-            t += "  " + std::get<1>(p) + " (team 1) against " + std::get<3>(p) + ": " + TexteIncidents(b.Incidents1) + "\n";
-        if (b.Externe2 && !TexteIncidents(b.Incidents2).empty())
-            t += "  " + std::get<3>(p) + " (team 2) against " + std::get<1>(p) + ": " + TexteIncidents(b.Incidents2) + "\n";
-    }
-    return t;
-}
-
-// Plays the series (or its slice) over several threads and prints a table per pairing.
+// Plays the series (or its slice) over several threads. Each match's result is
+// added to the totals and its record written as soon as every match before it
+// is done, so only the matches being played and a short window of finished
+// ones are held, however long the series.
 int JoueSerie(const TOptionsRunner& o) {
-    // Without --team1/--team2 (both or neither, checked) the pairing is drawn per match.
-    std::vector<std::pair<int, int>> paires;
-    if (o.Equipe1 < 0) paires.push_back({-1, -1});
-    auto prend = [](int choix, int s) { return choix == 4 ? s < 4 : choix == s; };
-    for (int a = 0; a <= NumeroExterne && o.Equipe1 >= 0; ++a)
-        for (int b = 0; b <= NumeroExterne; ++b)
-            if (prend(o.Equipe1, a) && prend(o.Equipe2, b)) paires.push_back({a, b});
-    // The whole series is the list (pairing, seed index); a slice takes every N-th entry from its K-th.
-    const long long total = static_cast<long long>(paires.size()) * o.Matchs;
-    std::vector<long long> indices;
-    for (long long i = o.Tranche - 1; i < total; i += o.Tranches) indices.push_back(i);
-    const long long nombre = static_cast<long long>(indices.size());
-    std::vector<TResultatMatch> resultats(indices.size());
-    std::atomic<long long> suivant{0}, finis{0};
-    int taches = o.Taches > 0 ? o.Taches : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const TSerie serie = SerieDesOptions(o);
+    long long debut = 0, fin = 0;
+    BornesTranche(NombreEntrees(serie), o.Tranche, o.Tranches, debut, fin);
+    const long long nombre = fin - debut;
+    const int taches = o.Taches > 0 ? o.Taches : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const long long fenetre = 64ll * taches;  // matches finished ahead of the first one not written
     const bool barre = isatty(2) != 0 && !o.Json;
-    std::mutex ecran;
+
+    if (o.Json) std::fputs(DebutDocument(serie, o.Tranche, o.Tranches).c_str(), stdout);
+    TBilans bilans;
+    std::vector<std::optional<TResultatMatch>> finis(static_cast<std::size_t>(fenetre));
+    long long suivant = debut, ecrits = debut;
+    int code = 0;
+    std::mutex verrou;
+    std::condition_variable place;
+    auto ecrit = [&](long long i, const TResultatMatch& r) {
+        if (!r.ErreurChargement.empty()) {
+            std::fprintf(stderr, "gazonne-match: %s\n", r.ErreurChargement.c_str());
+            code = 1;
+        }
+        AjouteResultat(serie, i, r, bilans);
+        if (o.Json) {
+            std::fputs(SeparateurRecord(i == debut).c_str(), stdout);
+            std::fputs(TexteRecord(serie, i, r, false).c_str(), stdout);
+        }
+        if (barre) {
+            const long long f = i + 1 - debut;
+            const int largeur = static_cast<int>(40 * f / nombre);
+            std::fprintf(stderr, "\r[%.*s%*s] %lld/%lld", largeur, "########################################",
+                         40 - largeur, "", f, nombre);
+        }
+    };
     auto travail = [&]() {
-        for (long long n; (n = suivant++) < nombre;) {
-            const long long i = indices[static_cast<std::size_t>(n)];
-            auto [a, b] = paires[static_cast<std::size_t>(i / o.Matchs)];
+        std::unique_lock<std::mutex> garde(verrou);
+        for (;;) {
+            place.wait(garde, [&] { return suivant >= fin || suivant < ecrits + fenetre; });
+            if (suivant >= fin) return;
+            const long long i = suivant++;
+            garde.unlock();
+            const long long paire = PaireDuMatch(serie, i);
+            const TEquipeSerie* e1 = serie.Tirage ? nullptr : &Equipe1DeLaPaire(serie, paire);
+            const TEquipeSerie* e2 = serie.Tirage ? nullptr : &Equipe2DeLaPaire(serie, paire);
             TOptionsRunner un = o;
             un.Ralenti.clear();
-            resultats[static_cast<std::size_t>(n)] = JoueUnMatch(un, GraineDuMatch(o.Graine, static_cast<int>(i % o.Matchs)), a, b);
-            long long f = ++finis;
-            if (barre) {
-                std::lock_guard<std::mutex> verrou(ecran);
-                int largeur = static_cast<int>(40 * f / nombre);
-                std::fprintf(stderr, "\r[%.*s%*s] %lld/%lld", largeur, "########################################",
-                             40 - largeur, "", f, nombre);
+            TResultatMatch r = JoueUnMatch(un, GraineSerie(serie, i), e1, e2);
+            r.Buts.clear();
+            garde.lock();
+            finis[static_cast<std::size_t>(i % fenetre)] = std::move(r);
+            for (std::optional<TResultatMatch>* p; ecrits < fin && (p = &finis[static_cast<std::size_t>(ecrits % fenetre)])->has_value();) {
+                ecrit(ecrits, **p);
+                p->reset();
+                ++ecrits;
             }
+            place.notify_all();
         }
     };
     std::vector<std::thread> fils;
     for (int t = 0; t < taches; ++t) fils.emplace_back(travail);
     for (auto& f : fils) f.join();
     if (barre && nombre > 0) std::fprintf(stderr, "\n");
-
-    TBilans bilans;
-    int code = 0;
-    for (const TResultatMatch& r : resultats) {
-        if (!r.ErreurChargement.empty()) {
-            std::fprintf(stderr, "gazonne-match: %s\n", r.ErreurChargement.c_str());
-            code = 1;
-        }
-        TBilan& b = bilans[ClePaire(r.Nom1, r.Nom2)];
-        b.Joues++;
-        b.Pour += r.Score1;
-        b.Contre += r.Score2;
-        if (r.Score1 > r.Score2)
-            b.Victoires++;
-        else if (r.Score1 == r.Score2)
-            b.Nuls++;
-        else
-            b.Defaites++;
-        b.Externe1 = b.Externe1 || r.Externe1;
-        b.Externe2 = b.Externe2 || r.Externe2;
-        AjouteIncidents(b.Incidents1, r.Incidents1);
-        AjouteIncidents(b.Incidents2, r.Incidents2);
-    }
-    std::fputs(TexteBilans(bilans, nombre, o.Json).c_str(), stdout);
+    std::fputs(o.Json ? FinDocument(serie, bilans).c_str() : TableBilans(serie, bilans).c_str(), stdout);
     return code;
 }
 
-// A small reader for the JSON this program writes: objects, arrays, strings and whole numbers.
-struct TJson {
-    enum { Nul, Nombre, Texte, Objet, Tableau } Genre = Nul;
-    long long Valeur = 0;
-    std::string Chaine;
-    std::vector<std::pair<std::string, TJson>> Membres;
-    std::vector<TJson> Elements;
-
-    const TJson* Membre(const std::string& nom) const {
-        for (const auto& [n, v] : Membres)
-            if (n == nom) return &v;
-        return nullptr;
+// A result that could not be written whole (a full disk) is a failure, not a success.
+int SortieEcrite(int code) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "gazonne-match: the result could not be written: %s\n", std::strerror(errno));
+        return 1;
     }
-};
-
-struct TLecteurJson {
-    const std::string& S;
-    std::size_t I = 0;
-
-    void Blancs() {
-        while (I < S.size() && std::isspace(static_cast<unsigned char>(S[I]))) ++I;
-    }
-    bool Attend(char c) {
-        Blancs();
-        if (I < S.size() && S[I] == c) {
-            ++I;
-            return true;
-        }
-        return false;
-    }
-    bool Chaine(std::string& r) {
-        if (!Attend('"')) return false;
-        for (; I < S.size() && S[I] != '"'; ++I) {
-            if (S[I] != '\\') {
-                r += S[I];
-                continue;
-            }
-            if (++I >= S.size()) return false;
-            if (S[I] == 'u') {
-                if (I + 4 >= S.size()) return false;
-                r += static_cast<char>(std::stoi(S.substr(I + 1, 4), nullptr, 16));
-                I += 4;
-            } else {
-                r += S[I];
-            }
-        }
-        return I++ < S.size();
-    }
-    bool Valeur(TJson& v, int profondeur) {
-        Blancs();
-        if (I >= S.size() || profondeur > 20) return false;
-        if (S[I] == '"') {
-            v.Genre = TJson::Texte;
-            return Chaine(v.Chaine);
-        }
-        if (S[I] == '{') {
-            ++I;
-            v.Genre = TJson::Objet;
-            if (Attend('}')) return true;
-            do {
-                std::string nom;
-                TJson m;
-                if (!Chaine(nom) || !Attend(':') || !Valeur(m, profondeur + 1)) return false;
-                v.Membres.emplace_back(std::move(nom), std::move(m));
-            } while (Attend(','));
-            return Attend('}');
-        }
-        if (S[I] == '[') {
-            ++I;
-            v.Genre = TJson::Tableau;
-            if (Attend(']')) return true;
-            do {
-                TJson e;
-                if (!Valeur(e, profondeur + 1)) return false;
-                v.Elements.push_back(std::move(e));
-            } while (Attend(','));
-            return Attend(']');
-        }
-        std::size_t debut = I;
-        if (S[I] == '-') ++I;
-        while (I < S.size() && std::isdigit(static_cast<unsigned char>(S[I]))) ++I;
-        v.Genre = TJson::Nombre;
-        return LitEntier(S.substr(debut, I - debut), -(1ll << 62), 1ll << 62, v.Valeur);
-    }
-};
-
-bool EntierJson(const TJson& o, const char* nom, long long& v) {
-    const TJson* m = o.Membre(nom);
-    if (m == nullptr || m->Genre != TJson::Nombre) return false;
-    v = m->Valeur;
-    return true;
-}
-
-bool IncidentsJson(const TJson& o, const char* nom, bool& present, TIncidentsExterne& total) {
-    const TJson* m = o.Membre(nom);
-    if (m == nullptr) return true;
-    present = true;
-    TIncidentsExterne i;
-    if (!EntierJson(*m, "over_budget", i.HorsDelai) || !EntierJson(*m, "crashes", i.Pannes) ||
-        !EntierJson(*m, "bad_outputs", i.SortiesInvalides) || !EntierJson(*m, "ticks_still", i.TicksArretes))
-        return false;
-    AjouteIncidents(total, i);
-    return true;
-}
-
-// Adds one slice's JSON document to the totals.
-bool AjouteTranche(const std::string& texte, TBilans& bilans, long long& matchs) {
-    TLecteurJson l{texte};
-    TJson racine;
-    if (!l.Valeur(racine, 0) || (l.Blancs(), l.I != texte.size()) || racine.Genre != TJson::Objet) return false;
-    long long n = 0;
-    const TJson* paires = racine.Membre("pairings");
-    if (!EntierJson(racine, "matches", n) || paires == nullptr || paires->Genre != TJson::Tableau) return false;
-    matchs += n;
-    for (const TJson& p : paires->Elements) {
-        const TJson* e1 = p.Membre("team1");
-        const TJson* e2 = p.Membre("team2");
-        if (e1 == nullptr || e2 == nullptr || e1->Genre != TJson::Texte || e2->Genre != TJson::Texte) return false;
-        long long v[6];
-        const char* noms[6] = {"played", "wins", "draws", "losses", "goals_for", "goals_against"};
-        for (int k = 0; k < 6; ++k)
-            if (!EntierJson(p, noms[k], v[k])) return false;
-        TBilan& b = bilans[ClePaire(e1->Chaine, e2->Chaine)];
-        b.Joues += static_cast<int>(v[0]);
-        b.Victoires += static_cast<int>(v[1]);
-        b.Nuls += static_cast<int>(v[2]);
-        b.Defaites += static_cast<int>(v[3]);
-        b.Pour += static_cast<int>(v[4]);
-        b.Contre += static_cast<int>(v[5]);
-        if (!IncidentsJson(p, "faults1", b.Externe1, b.Incidents1) || !IncidentsJson(p, "faults2", b.Externe2, b.Incidents2))
-            return false;
-    }
-    return true;
+    return code;
 }
 
 }  // namespace
-
-bool FusionneResultats(const std::vector<std::string>& fichiers, bool json, std::string& sortie, std::string& erreur) {
-    TBilans bilans;
-    long long matchs = 0;
-    for (const std::string& f : fichiers) {
-        std::ifstream entree(f, std::ios::binary);
-        if (!entree) {
-            erreur = f + ": cannot be read";
-            return false;
-        }
-        std::string texte((std::istreambuf_iterator<char>(entree)), std::istreambuf_iterator<char>());
-        if (!AjouteTranche(texte, bilans, matchs)) {
-            erreur = f + ": not the --json result of a series of gazonne-match";
-            return false;
-        }
-    }
-    sortie = TexteBilans(bilans, matchs, json);
-    return true;
-}
-
 std::optional<TOptionsRunner> LitArgumentsRunner(const std::vector<std::string>& arguments, std::string& erreur) {
     TOptionsRunner o;
-    bool fps = false, images = false, tranche = false;
+    bool fps = false, images = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         if (a == "--help" || a == "-h") {
@@ -468,10 +250,16 @@ std::optional<TOptionsRunner> LitArgumentsRunner(const std::vector<std::string>&
         const std::string& v = arguments[++i];
         long long n = 0;
         bool bon = true;
-        if (a == "--team1") {
-            bon = LitStrategie(v, o.Equipe1, o.Externe1);
-        } else if (a == "--team2") {
-            bon = LitStrategie(v, o.Equipe2, o.Externe2);
+        if (a == "--team1" || a == "--team2") {
+            std::vector<TEquipeSerie>& liste = a == "--team1" ? o.Equipes1 : o.Equipes2;
+            if (!LitListeEquipes(v, liste)) {
+                erreur = "bad value '" + v + "' for " + a;
+                return std::nullopt;
+            }
+            if (std::string double_ = EquipeEnDouble(liste); !double_.empty()) {
+                erreur = double_ + " is twice in " + a;
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             bon = LitEntier(v, 0, 0xFFFFFFFFll, n);
             o.Graine = static_cast<std::uint32_t>(n);
@@ -508,7 +296,7 @@ std::optional<TOptionsRunner> LitArgumentsRunner(const std::vector<std::string>&
                   LitEntier(v.substr(0, barre), 1, n, k);
             o.Tranche = static_cast<int>(k);
             o.Tranches = static_cast<int>(n);
-            tranche = true;
+            o.TrancheDonnee = true;
         } else {
             erreur = "unknown option " + a;
             return std::nullopt;
@@ -522,30 +310,64 @@ std::optional<TOptionsRunner> LitArgumentsRunner(const std::vector<std::string>&
         erreur = "--fps and --frames cannot be used together";
         return std::nullopt;
     }
-    if ((o.Equipe1 < 0) != (o.Equipe2 < 0)) {
+    if (o.Equipes1.empty() != o.Equipes2.empty()) {
         erreur = "--team1 and --team2 go together";
         return std::nullopt;
     }
-    bool serie = o.Matchs > 1 || o.Equipe1 == 4 || o.Equipe2 == 4 || tranche;
-    if (serie && !o.Ralenti.empty()) {
+    if (EstUneSerie(o) && !o.Ralenti.empty()) {
         erreur = "--replay is for one match only";
         return std::nullopt;
     }
     return o;
 }
 
-std::uint32_t GraineDuMatch(std::uint32_t graine, int i) {
-    return graine + static_cast<std::uint32_t>(i) * 2654435761u;
+bool EstUneSerie(const TOptionsRunner& o) {
+    return o.Matchs > 1 || o.Equipes1.size() > 1 || o.Equipes2.size() > 1 || o.TrancheDonnee;
 }
 
-std::string NomEquipeRunner(int numero) { return NomStrategie(numero); }
+bool PrepareEquipes(TOptionsRunner& o, std::string& erreur) {
+    for (int t = 1; t <= 2; ++t) {
+        std::vector<TEquipeSerie>& liste = t == 1 ? o.Equipes1 : o.Equipes2;
+        for (TEquipeSerie& e : liste) {
+            if (e.Numero != NumeroExterne) continue;
+            TEquipeChargeePtr chargee = ChargeEquipeExterne(e.Fichier, t, o.Reglages, erreur);
+            if (chargee == nullptr) return false;
+            e.Nom = NomAffichable(InterfaceExterne(*chargee)->Nom);
+            const std::string donne = e.Fichier;
+            if (!CheminAbsolu(donne, e.Fichier, erreur) || !EmpreinteFichier(e.Fichier, e.Empreinte, erreur)) return false;
+        }
+        if (std::string double_ = EquipeEnDouble(liste); !double_.empty()) {
+            erreur = double_ + ": is twice in --team" + std::to_string(t);
+            return false;
+        }
+    }
+    return true;
+}
 
-TResultatMatch JoueUnMatch(const TOptionsRunner& o, std::uint32_t graine, int strategie1, int strategie2) {
+TSerie SerieDesOptions(const TOptionsRunner& o) {
+    TSerie s;
+    s.Tirage = o.Equipes1.empty();
+    s.Equipes1 = o.Equipes1;
+    s.Equipes2 = o.Equipes2;
+    s.Graine = o.Graine;
+    s.Matchs = o.Matchs;
+    s.Minutes = o.Minutes;
+    s.ImagesParSeconde = o.ImagesParSeconde;
+    s.Images = o.Images;
+    s.JouerSon = o.JouerSon;
+    s.BudgetMs = o.Reglages.BudgetMs;
+    s.Confine = o.Reglages.Confine;
+    return s;
+}
+
+TResultatMatch JoueUnMatch(const TOptionsRunner& o, std::uint32_t graine, const TEquipeSerie* e1, const TEquipeSerie* e2) {
     TMoteur mo;
     CreeMoteur(mo, graine, &TableStrategies());
     TireMatchEcranDeVeille(mo);
-    if (strategie1 >= 0) mo.Match.Strategie[1] = strategie1;
-    if (strategie2 >= 0) mo.Match.Strategie[2] = strategie2;
+    const TEquipeSerie* equipes[2] = {e1, e2};
+    for (int t = 1; t <= 2; ++t)
+        if (equipes[t - 1] != nullptr && equipes[t - 1]->Numero != NumeroExterne)
+            mo.Match.Strategie[t] = equipes[t - 1]->Numero;
     mo.DureeMatch = o.Minutes;
     mo.JouerSon = o.JouerSon;
     TAjouts ralenti(o.Ralenti);
@@ -555,25 +377,16 @@ TResultatMatch JoueUnMatch(const TOptionsRunner& o, std::uint32_t graine, int st
     // Outside teams: one confined process per side for this match.
     TEquipeChargeePtr externes[2];
     for (int t = 1; t <= 2; ++t) {
-        if ((t == 1 ? strategie1 : strategie2) != NumeroExterne) continue;
+        if (equipes[t - 1] == nullptr || equipes[t - 1]->Numero != NumeroExterne) continue;
         (t == 1 ? r.Externe1 : r.Externe2) = true;
         std::string erreur;
-        externes[t - 1] = ChargeEquipeExterne(t == 1 ? o.Externe1 : o.Externe2, t, o.Reglages, erreur);
+        externes[t - 1] = ChargeEquipeExterne(equipes[t - 1]->Fichier, t, o.Reglages, erreur);
         if (externes[t - 1] == nullptr) {
             r.ErreurChargement = erreur;
             (t == 1 ? r.Incidents1 : r.Incidents2).Pannes = 1;  // the side stands still all match
             continue;
         }
         mo.Match.Externes[t] = InterfaceExterne(*externes[t - 1]);
-    }
-    for (int t = 1; t <= 2; ++t) {
-        std::string& nom = t == 1 ? r.Nom1 : r.Nom2;
-        if (mo.Match.Externes[t] != nullptr)
-            nom = mo.Match.Externes[t]->Nom;
-        else if ((t == 1 ? r.Externe1 : r.Externe2))
-            nom = t == 1 ? o.Externe1 : o.Externe2;
-        else
-            nom = NomStrategie(mo.Match.Strategie[t]);
     }
 
     TSortieMoteur sortie;
@@ -591,8 +404,8 @@ TResultatMatch JoueUnMatch(const TOptionsRunner& o, std::uint32_t graine, int st
         r.Images = f;
         if (!suite || f == o.Images) break;
     }
-    r.Strategie1 = mo.Match.Strategie[1];
-    r.Strategie2 = mo.Match.Strategie[2];
+    r.Strategie1 = r.Externe1 ? NumeroExterne : mo.Match.Strategie[1];
+    r.Strategie2 = r.Externe2 ? NumeroExterne : mo.Match.Strategie[2];
     r.Score1 = mo.Match.Score[1];
     r.Score2 = mo.Match.Score[2];
     if (externes[0] != nullptr) r.Incidents1 = IncidentsExterne(*externes[0]);
@@ -612,23 +425,18 @@ int LanceRunner(const std::vector<std::string>& arguments) {
         return 0;
     }
     if (!o->Fusion.empty()) {
-        std::string sortie;
-        if (!FusionneResultats(o->Fusion, o->Json, sortie, erreur)) {
+        if (!FusionneTranches(o->Fusion, o->Json, stdout, erreur)) {
             std::fprintf(stderr, "gazonne-match: %s\n", erreur.c_str());
             return 1;
         }
-        std::fputs(sortie.c_str(), stdout);
-        return 0;
+        return SortieEcrite(0);
     }
     // An outside team that cannot start is refused once, before any match.
-    for (int t = 1; t <= 2; ++t) {
-        if ((t == 1 ? o->Equipe1 : o->Equipe2) != NumeroExterne) continue;
-        if (ChargeEquipeExterne(t == 1 ? o->Externe1 : o->Externe2, t, o->Reglages, erreur) == nullptr) {
-            std::fprintf(stderr, "gazonne-match: %s\n", erreur.c_str());
-            return 1;
-        }
+    if (!PrepareEquipes(*o, erreur)) {
+        std::fprintf(stderr, "gazonne-match: %s\n", erreur.c_str());
+        return 1;
     }
-    if (o->Matchs > 1 || o->Equipe1 == 4 || o->Equipe2 == 4 || o->Tranches > 1) return JoueSerie(*o);
+    if (EstUneSerie(*o)) return SortieEcrite(JoueSerie(*o));
     if (!o->Ralenti.empty()) {
         // Only a replay file of ours is replaced; what a killed run left beside it goes.
         if (!CheminRalentiUtilisable(o->Ralenti, erreur)) {
@@ -639,10 +447,12 @@ int LanceRunner(const std::vector<std::string>& arguments) {
         const std::string dossier = barre == std::string::npos ? "." : o->Ralenti.substr(0, barre + 1);
         NettoieTemporaires(dossier, {o->Ralenti.substr(barre == std::string::npos ? 0 : barre + 1)});
     }
-    TResultatMatch r = JoueUnMatch(*o, o->Graine, o->Equipe1, o->Equipe2);
+    const TEquipeSerie* e1 = o->Equipes1.empty() ? nullptr : &o->Equipes1.front();
+    const TEquipeSerie* e2 = o->Equipes2.empty() ? nullptr : &o->Equipes2.front();
+    TResultatMatch r = JoueUnMatch(*o, o->Graine, e1, e2);
     if (!r.ErreurRalenti.empty())
         std::fprintf(stderr, "gazonne-match: replay file not written: %s\n", r.ErreurRalenti.c_str());
     if (!r.ErreurChargement.empty()) std::fprintf(stderr, "gazonne-match: %s\n", r.ErreurChargement.c_str());
-    AfficheMatch(r, *o, o->Graine);
-    return r.ErreurChargement.empty() && r.ErreurRalenti.empty() ? 0 : 1;
+    AfficheMatch(r, *o, e1, e2);
+    return SortieEcrite(r.ErreurChargement.empty() && r.ErreurRalenti.empty() ? 0 : 1);
 }

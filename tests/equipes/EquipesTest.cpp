@@ -83,7 +83,10 @@ TEST(Equipes, ConfinedAndInProcessPlayAlike) {
     const std::string arguments = "--team1 " + Exemple("ronce.so") + " --team2 Maelys --seed 5 --minutes 2 --json" + BudgetLarge;
     TSortie confinee = Lance(arguments), directe = Lance(arguments + " --unconfined");
     ASSERT_EQ(confinee.Code, 0) << confinee.Erreurs;
-    EXPECT_EQ(confinee.Texte, directe.Texte);
+    // The same match: only the arguments that play it again tell how it was run.
+    const std::size_t sans = directe.Texte.find(", \"--unconfined\"]");
+    ASSERT_NE(sans, std::string::npos) << directe.Texte;
+    EXPECT_EQ(confinee.Texte, directe.Texte.erase(sans, 16));
 }
 
 TEST(Equipes, MisbehavingTeamIsContainedCountedAndReported) {

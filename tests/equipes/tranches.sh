@@ -25,7 +25,7 @@ compare() {
     fi
     # The slices share the work: neither is empty, and they add up.
     for k in 1 2; do
-        grep -q '"pairings": \[{' "$dossier/$nom-$k.json" || { echo "$nom: slice $k is empty" >&2; exit 1; }
+        grep -q '^{"match": ' "$dossier/$nom-$k.json" || { echo "$nom: slice $k is empty" >&2; exit 1; }
     done
     echo "$nom: $(head -c 80 "$dossier/$nom-fusion.json")..."
 }
@@ -40,5 +40,5 @@ if "$match" --merge "$dossier/mauvais.json" 2>"$dossier/erreur.txt"; then
     echo "a bad file was merged" >&2
     exit 1
 fi
-grep -q "mauvais.json: not the --json result of a series" "$dossier/erreur.txt"
+grep -q "mauvais.json: not a slice of gazonne-match --json" "$dossier/erreur.txt"
 echo "tranches: ok"
