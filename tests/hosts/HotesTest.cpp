@@ -379,10 +379,14 @@ TEST_F(Hotes, InstalleSousUnPrefixeEtLanceDeLa) {
     for (const char* f : {"bin/gazonne", "bin/gazonne-match", "lib/gazonne/IMAGES/terrain.X", "lib/gazonne/SONS/Goal.Wav",
                           "share/man/man6/gazonne.6", "share/xscreensaver/config/gazonne.xml"})
         EXPECT_TRUE(fs::exists(prefixe / f)) << f;
-    // The idle watcher's systemd user unit starts the installed program.
-    EXPECT_NE(LitFichier(prefixe / "lib/systemd/user/gazonne-idle.service")
-                  .find("ExecStart=" + (prefixe / "bin" / "gazonne").string() + " --idle\n"),
+    // The idle watcher's systemd user unit (where a user manager looks under a prefix of one's own, as
+    // ~/.local/share/systemd/user) and its autostart entry start the installed program.
+    const std::string programme = (prefixe / "bin" / "gazonne").string();
+    EXPECT_NE(LitFichier(prefixe / "share/systemd/user/gazonne-idle.service").find("ExecStart=" + programme + " --idle\n"),
               std::string::npos);
+    const fs::path entree = prefixe / "share/gazonne/gazonne-idle.desktop";
+    EXPECT_NE(LitFichier(entree).find("Exec=" + programme + " --idle\n"), std::string::npos);
+    EXPECT_EQ(Commande("desktop-file-validate " + entree.string()), 0) << "a valid desktop entry";
     THoteDeTest hote(Bac, 320, 240);
     TProcessus p;
     Bac.Lance(p, {"--window-id", hote.Id(), "--seed", "5"}, {}, prefixe / "bin" / "gazonne");
