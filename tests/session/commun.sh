@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154
 # What the tests under real compositors share (sourced): the counts of passed and
 # failed checks, a test user made here with a folder of its own holding a copy
 # of the programs, a runner of commands as that user, waits that follow the
@@ -92,6 +93,7 @@ part_verte() {
 }
 
 # --- the input and screenshot helper (tests/session/Bureau.cpp) as the test user, a coprocess ---
+# (the calling script sets $bureau_exe, the helper's copy, and $ecran, the screenshot's file name)
 
 # bureau_lance gnome|kwin: true once the helper is ready (the desktop may still be starting: tried for a minute).
 bureau_lance() {
