@@ -206,3 +206,20 @@ essai_fermeture_sans_reponse() {
     attend_fin "$saver" 30
   fi
 }
+
+# The compositor ($1 its pid, $2 its name in the messages) goes away under a watcher: the watcher
+# ends with status 1 and says why.
+essai_depart_compositeur() {
+  local compositeur=$1 nom=$2
+  code=""
+  comme env GAZONNE_TRACE=1 "$app/gazonne" --idle 30 > "$dossier/depart.out" 2> "$dossier/depart.err" &
+  local veilleur=$!
+  lances="$lances $veilleur"
+  attend_texte "$dossier/depart.out" 30 "veilleur source"
+  kill "$compositeur"
+  if attend_fin "$veilleur" 30 && [ "$code" = 1 ] && grep -q "a disparu" "$dossier/depart.err"; then
+    ok "$nom gone: the watcher ends with 1: $(grep 'a disparu' "$dossier/depart.err")"
+  else
+    ko "$nom gone: the watcher's end (code ${code:-still running})"; cat "$dossier/depart.err"
+  fi
+}

@@ -114,15 +114,6 @@ else
 fi
 
 # --- the shell goes away: the watcher ends with status 1 and says why --------------------------------
-comme env GAZONNE_TRACE=1 "$app/gazonne" --idle 30 > "$dossier/depart.out" 2> "$dossier/depart.err" &
-veilleur=$!
-lances="$lances $veilleur"
-attend_texte "$dossier/depart.out" 30 "veilleur source"
-kill "$coquille"
-if attend_fin "$veilleur" 30 && [ "$code" = 1 ] && grep -q "a disparu" "$dossier/depart.err"; then
-  ok "the shell gone: the watcher ends with 1: $(grep 'a disparu' "$dossier/depart.err")"
-else
-  ko "the shell gone: the watcher's end (code ${code:-still running})"; cat "$dossier/depart.err"
-fi
+essai_depart_compositeur "$coquille" "the shell"
 
 bilan
