@@ -35,9 +35,15 @@ void AppelMessage(void* c, const std::string& texte) {
 void AppelCause(void*, const std::string& texte, const std::string& cause) {
     std::fprintf(stderr, "Gazonne : %s : %s\n", texte.c_str(), cause.c_str());
 }
-void AppelAttendre(void* c, TMoteur&, int ms) { Attendre(IntroDe(c), static_cast<std::uint32_t>(ms)); }
+void AppelAttendre(void* c, TMoteur&, int ms) {
+    TIntro& intro = IntroDe(c);
+    Attendre(intro, static_cast<std::uint32_t>(ms));
+    // Closed meanwhile (a key, a signal): the scene's set-up draws nothing more.
+    if (intro.Terminer) ImageDe(intro).Presentation.Abandon = true;
+}
 void AppelAttendreSansMessages(void*, int ms) { AttendreSansMessages(static_cast<std::uint32_t>(ms)); }
 void AppelSon(void* c, const char* nom) { JoueSonNomme(IntroDe(c), nom); }
+void AppelEtape(void*, const char* etape) { Trace(etape); }
 
 // Surface set-up: our renderer always filters textures linearly between mipmap
 // levels and blends transparency, so there is nothing more to ask of it.
@@ -70,8 +76,11 @@ void PrepareImage(TIntro& intro) {
     p.Appels.Attendre = AppelAttendre;
     p.Appels.AttendreSansMessages = AppelAttendreSansMessages;
     p.Appels.Son = AppelSon;
+    p.Appels.Etape = AppelEtape;
     InitialiseTaillesPolice(p, PixelsParPouce());
     p.CompteurVisible = !intro.Hote.Actif || intro.Hote.ImagesParSeconde;
+    // Under a host every key ends the saver (the host's doing): no help for keys that do nothing.
+    p.AideTouches = !intro.Hote.Actif;
 }
 
 bool InitialiseImage(TIntro& intro, std::string& erreur) {

@@ -78,7 +78,6 @@ void MontreMessage(TIntro& intro, const std::string& texte) {
     if (!BoiteMessage(texte)) {
         // SIGTERM or SIGINT while the box was up: the program ends.
         intro.Moteur.DemandeArret = true;
-        intro.ArretParEchap = true;
         intro.Terminer = true;
     }
 }
@@ -117,6 +116,9 @@ void SurBut(void* c, TMoteur& mo) {
     intro.Buts += 1;
     intro.SequenceBut = true;
     Trace("but");
+    // A stop asked for before this frame found its goal is no less a stop than one asked during
+    // the celebration (which would clear it): the run ends at once as well.
+    if (mo.DemandeArret) intro.Terminer = true;
     Dessin(intro).But(Dessin(intro).Contexte, mo);
 }
 
@@ -128,8 +130,8 @@ void SurPasseCelebration(void* c, TMoteur& mo, int equipe, const TTableau<std::i
     d.PasseCelebration(d.Contexte, mo, equipe, hauteurs);
 }
 
-// Frame j of the replay; a held mouse button freezes it, Escape ends it at once (the waits
-// return at once while Escape's stop request stands).
+// Frame j of the replay; a key or a button pressed during the goal has ended the run, and
+// with it the replay.
 bool SurImageRalenti(void* c, TMoteur& mo, int j) {
     TIntro& intro = *static_cast<TIntro*>(c);
     if (intro.Terminer) return false;  // the window system closes us: no replay
@@ -392,7 +394,6 @@ void FormActivate(TIntro& intro) {
     TraiteMessagesEnAttente(intro);
     std::string erreur;
     if (!JoueMatch(mo, TopHorloge(intro), &erreur)) SurErreurRalenti(&intro, mo, erreur);
-    intro.ArretParEchap = false;
     if (!InitialiseImage(intro, erreur)) {
         MontreMessage(intro, "L'écran ne peut pas être initialisé (" + std::to_string(intro.LargeurAffichage) + "x" +
                       std::to_string(intro.HauteurAffichage) + " " + std::to_string(intro.BitsAffichage) +
@@ -427,12 +428,12 @@ void FormDestroy(TIntro& intro) {
 
 namespace {
 
-// Escape (echap) or a mouse button asks to stop. During a goal's celebration, replay and
-// restart, and on a full-screen run without a match, the user has touched the screen saver:
-// the run ends at once (the goal's replay block is still written whole).
-void DemandeArretUtilisateur(TIntro& intro, bool echap) {
+// Escape or a mouse button asks to stop: the run ends at the end of the frame, and no wait
+// holds it meanwhile. During a goal's celebration, replay and restart, and on a full-screen
+// run without a match, the user has touched the screen saver: the run ends at once (the
+// goal's replay block is still written whole).
+void DemandeArretUtilisateur(TIntro& intro) {
     intro.Moteur.DemandeArret = true;
-    intro.ArretParEchap = echap;
     if (intro.SequenceBut || intro.Mode == TModeIntro::PleinEcran) {
         intro.Terminer = true;
         Trace("arret immediat");
@@ -503,20 +504,17 @@ void FormKeyPress(TIntro& intro, char caractere) {
         RemetPositionCamera(intro);
         c.JoueurCamera = 0;
     } else if (caractere == 27) {
-        DemandeArretUtilisateur(intro, true);
+        DemandeArretUtilisateur(intro);
     }
 }
 
 void DXDrawKeyPress(TIntro& intro, char caractere) {
-    if (caractere == 27) DemandeArretUtilisateur(intro, true);
+    if (caractere == 27) DemandeArretUtilisateur(intro);
 }
 
-void SourisEnfoncee(TIntro& intro) { DemandeArretUtilisateur(intro, false); }
-
-void SourisRelachee(TIntro& intro) {
-    intro.Moteur.DemandeArret = false;
-    intro.ArretParEchap = false;
-}
+// A press is a stop request that its button's release does not take back: a click or a tap
+// whose press and release come between two frames ends the run as well.
+void SourisEnfoncee(TIntro& intro) { DemandeArretUtilisateur(intro); }
 
 // --- events, waits, the loop -----------------------------------------------------------
 
@@ -526,7 +524,6 @@ namespace {
 bool VoitSignalDeFin(TIntro& intro) {
     if (!intro.Hote.Actif || !SignalDeFinRecu()) return false;
     intro.Moteur.DemandeArret = true;
-    intro.ArretParEchap = true;
     intro.Terminer = true;
     return true;
 }
@@ -535,8 +532,8 @@ bool VoitSignalDeFin(TIntro& intro) {
 
 void Attendre(TIntro& intro, std::uint32_t ms) {
     VoitSignalDeFin(intro);
-    if (intro.Terminer || (intro.Moteur.DemandeArret && intro.ArretParEchap)) {
-        // Escape or the window system asked to stop: no wait holds the run any more.
+    if (intro.Terminer || intro.Moteur.DemandeArret) {
+        // The user or the window system asked to stop: no wait holds the run any more.
         TraiteMessagesEnAttente(intro);
         return;
     }

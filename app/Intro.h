@@ -73,7 +73,6 @@ struct TIntro {
     bool Active = false;          // the window has the focus
     bool MatchEnCours = false;    // a match runs: activation starts no other
     bool Terminer = false;        // the application was asked to terminate
-    bool ArretParEchap = false;   // the stop request came from Escape, not from a held button
     bool SequenceBut = false;     // a goal's celebration, replay and restart are under way
     bool Direct = false;          // "/DIRECT" was on the command line
     int CodeSortie = 0;
@@ -97,8 +96,8 @@ void FormDestroy(TIntro& intro);
 void FormKeyDown(TIntro& intro, std::int32_t touche);
 void FormKeyPress(TIntro& intro, char caractere);
 void DXDrawKeyPress(TIntro& intro, char caractere);
+// A mouse button going down (its release changes nothing).
 void SourisEnfoncee(TIntro& intro);
-void SourisRelachee(TIntro& intro);
 
 // One event of the frame timer: one frame.
 void DXTimer1Timer(TIntro& intro);

@@ -194,13 +194,15 @@ void MontreComposition(TPresentation& p, TMoteur& moteur) {
     EtapeRendu(s);
     Flip(s);
     EtapeRendu(s);
-    TPolice aide = s.FondEcran.Police;
-    aide.Couleur = {255, 255, 0};
-    aide.Style = StyleGras;
-    aide.Points = 12;
-    EcritTexte(s.FondEcran, 10, 30, "F1-F7 : Change caméra", aide);
-    EcritTexte(s.FondEcran, 10, 50, "F9 : VSync on/off", aide);
-    EcritTexte(s.FondEcran, 10, 70, "F10 : Change rendu", aide);
+    if (p.AideTouches) {
+        TPolice aide = s.FondEcran.Police;
+        aide.Couleur = {255, 255, 0};
+        aide.Style = StyleGras;
+        aide.Points = 12;
+        EcritTexte(s.FondEcran, 10, 30, "F1-F7 : Change caméra", aide);
+        EcritTexte(s.FondEcran, 10, 50, "F9 : VSync on/off", aide);
+        EcritTexte(s.FondEcran, 10, 70, "F10 : Change rendu", aide);
+    }
     Flip(s);
 }
 
@@ -208,7 +210,9 @@ void DXDrawInitialize(TPresentation& p, TMoteur& moteur) {
     ConstruitScene(p);
     if (p.Abandon) return;  // the program is ending: no line-up, no whistle
     MontreComposition(p, moteur);
+    if (p.Appels.Etape != nullptr) p.Appels.Etape(p.Appels.Contexte, "composition");
     Attend(p, moteur, 2500);
+    if (p.Abandon) return;  // closed during the line-up: nothing more is drawn
     RedessinerEcran(p, moteur);
     if (p.Appels.AttendreSansMessages != nullptr) p.Appels.AttendreSansMessages(p.Appels.Contexte, 500);
     if (moteur.JouerSon == 1 && p.Appels.Son != nullptr) p.Appels.Son(p.Appels.Contexte, "Sifflet");

@@ -26,6 +26,8 @@ struct TAppelsPresentation {
     void (*Son)(void* contexte, const char* nom) = nullptr;
     // Asks the main window to repaint a rectangle, with the redraw flags in force.
     void (*Repeindre)(void* contexte, const TRectangle& zone, std::uint32_t drapeaux) = nullptr;
+    // A milestone of the picture ("composition": the line-up is on screen), for the shell's trace.
+    void (*Etape)(void* contexte, const char* etape) = nullptr;
 };
 
 inline constexpr int NombreTaillesPolice = 28;
@@ -63,8 +65,9 @@ struct TPresentation {
     std::int32_t ImagesParSeconde = 0;  // the frame timer's count, shown by the score line
     bool CompteurVisible = true;        // false: the frame rate is left out (a host run without -fps)
     bool HorlogeVisible = true;         // false: the clock is left out (a replay file holds no time)
+    bool AideTouches = true;            // false: the line-up shows no key help (a host owns the keys)
     bool LegendeBut = false;            // "BUT !!!" is over the picture until the replay
-    bool Abandon = false;               // the program is ending: no more data files are loaded
+    bool Abandon = false;               // the program is ending: no more data files loaded, no more set-up drawn
 
     // Text sizes by size number, the main window's background picture and where it sits.
     TTableau<std::int32_t, NombreTaillesPolice> TaillesPolice{};

@@ -12,3 +12,9 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update
 # shellcheck disable=SC2086
 $SUDO apt-get install -y $packages
+if [ "${1:-}" = test ]; then
+  # The desktops of the tests without their recommended packages (half a desktop each).
+  sans=$(grep -vE '^\s*(#|$)' "$here/debian-packages-test-norecommends.txt" | tr '\n' ' ')
+  # shellcheck disable=SC2086
+  $SUDO apt-get install -y --no-install-recommends $sans
+fi

@@ -305,6 +305,24 @@ if command -v xdotool >/dev/null; then
     fi
 fi
 
+# A quick click (press and release sent together, as a touchpad's tap) ends the run too.
+if command -v xdotool >/dev/null; then
+    t=$SECONDS
+    GAZONNE_SANS_BOITES=1 GAZONNE_TRACE=1 wine 'C:\windows\Gazonne.scr' /s --seed 3 > "$work/clic.out" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 150); do grep -q ' images 50' "$work/clic.out" 2>/dev/null && break; sleep 0.2; done
+    xdotool click 1
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+    if kill -0 "$pid" 2>/dev/null; then
+        echec "a quick click during a match does not end the run"
+        kill "$pid" 2>/dev/null || true
+    elif ! wait "$pid"; then
+        echec "the run ended on a click with a failure code"
+    else
+        echo "test-windows: a quick click ended the run ($((SECONDS - t)) s)"
+    fi
+fi
+
 # Escape during a goal's celebration ends the run at once; the goal's replay block is still
 # written whole (301 lines a goal). Seed 6 scores within its first 2000 frames.
 if command -v xdotool >/dev/null && [ -e "$work/ralenti-linux-6.txt" ]; then

@@ -4,6 +4,8 @@
 // are asked of its session manager before the saver starts.
 #include <systemd/sd-bus.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "app/linux/Inactivite.h"
@@ -24,7 +26,18 @@ struct TEtatGnome {
     std::uint32_t VeilleInactif = 0, VeilleActif = 0;  // the watches' numbers
     bool InactifTire = false, ActifTire = false;       // fired, not yet handled
     bool Inhibe = false;                              // idle, but an inhibitor held the saver back
+    bool MoniteurParti = false;                       // the idle monitor left the bus (the shell ended)
+    bool SansGestionnaireDit = false;                 // told once: no session manager to ask
+    sd_bus_slot* EcouteDepart = nullptr;
 };
+
+// The idle monitor's name changed hands; no new owner: the shell is gone.
+int SurChangementProprietaire(sd_bus_message* m, void* donnees, sd_bus_error*) {
+    const char *nom = nullptr, *ancien = nullptr, *nouveau = nullptr;
+    if (sd_bus_message_read(m, "sss", &nom, &ancien, &nouveau) >= 0 && nouveau != nullptr && *nouveau == '\0')
+        static_cast<TEtatGnome*>(donnees)->MoniteurParti = true;
+    return 0;
+}
 
 int SurVeilleTiree(sd_bus_message* m, void* donnees, sd_bus_error*) {
     auto& e = *static_cast<TEtatGnome*>(donnees);
@@ -52,7 +65,8 @@ bool AppelleMoniteur(TEtatGnome& e, const char* methode, const char* type, T& re
     return ok;
 }
 
-// True when an application asked GNOME's session manager to keep the session from idling.
+// True when an application asked GNOME's session manager to keep the session from idling. Without
+// a session manager (GNOME Shell run without gnome-session) nobody can be asked: said once.
 bool SessionInhibee(TEtatGnome& e) {
     sd_bus_error erreur = SD_BUS_ERROR_NULL;
     sd_bus_message* reponse = nullptr;
@@ -60,6 +74,13 @@ bool SessionInhibee(TEtatGnome& e) {
     const int r = sd_bus_call_method(e.Bus, "org.gnome.SessionManager", "/org/gnome/SessionManager",
                                      "org.gnome.SessionManager", "IsInhibited", &erreur, &reponse, "u", InhibeInactivite);
     const bool oui = r >= 0 && sd_bus_message_read(reponse, "b", &inhibee) >= 0 && inhibee != 0;
+    if (r < 0 && !e.SansGestionnaireDit) {
+        e.SansGestionnaireDit = true;
+        std::fprintf(stderr,
+                     "Gazonne : pas de gestionnaire de session GNOME (org.gnome.SessionManager : %s) : les demandes "
+                     "de rester éveillé (une vidéo, une présentation) ne sont pas vues\n",
+                     erreur.message != nullptr ? erreur.message : std::strerror(-r));
+    }
     sd_bus_error_free(&erreur);
     sd_bus_message_unref(reponse);
     return oui;
@@ -83,7 +104,7 @@ bool TraiteGnome(TEtatGnome& e, TSourceInactivite& s) {
     int r;
     while ((r = sd_bus_process(e.Bus, nullptr)) > 0) {
     }
-    if (r < 0) return false;
+    if (r < 0 || e.MoniteurParti) return false;
     if (e.ActifTire) {
         e.ActifTire = false;
         e.VeilleActif = 0;
@@ -109,6 +130,8 @@ bool TraiteGnome(TEtatGnome& e, TSourceInactivite& s) {
 }
 
 void Libere(TEtatGnome& e) {
+    sd_bus_slot_unref(e.EcouteDepart);
+    e.EcouteDepart = nullptr;
     sd_bus_slot_unref(e.Ecoute);
     sd_bus_flush_close_unref(e.Bus);
     e.Ecoute = nullptr;
@@ -133,15 +156,23 @@ bool OuvreInactiviteGnome(std::uint32_t delaiMs, TSourceInactivite& source, std:
     }
     if (sd_bus_match_signal(e.Bus, &e.Ecoute, ServiceMoniteur, ObjetMoniteur, InterfaceMoniteur, "WatchFired",
                             SurVeilleTiree, &e) < 0 ||
+        sd_bus_add_match(e.Bus, &e.EcouteDepart,
+                         "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
+                         "member='NameOwnerChanged',arg0='org.gnome.Mutter.IdleMonitor'",
+                         SurChangementProprietaire, &e) < 0 ||
         !AppelleMoniteur(e, "AddIdleWatch", "u", e.VeilleInactif, "t", static_cast<std::uint64_t>(delaiMs))) {
         Libere(e);
         erreur = "le moniteur d'inactivité de GNOME refuse la veille";
         return false;
     }
+    SessionInhibee(e);  // tells at once when no session manager can be asked
     source.Nom = "GNOME org.gnome.Mutter.IdleMonitor";
     source.Inactif = false;
     source.Descripteur = sd_bus_get_fd(e.Bus);
-    source.DelaiMs = -1;
+    // An idle watch fires when the idle time reaches its interval: a user idle for longer already
+    // is taken as idle now (the first turn of the loop sees it at once).
+    e.InactifTire = inactif >= delaiMs;
+    source.DelaiMs = e.InactifTire ? 0 : -1;
     source.Traite = [etat, &source] { return TraiteGnome(*etat, source); };
     source.Ferme = [etat] { Libere(*etat); };
     return true;

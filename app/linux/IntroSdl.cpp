@@ -25,7 +25,23 @@
 std::uint32_t TicksSysteme() { return SDL_GetTicks(); }
 void DortSansMessages(std::uint32_t ms) { SDL_Delay(ms); }
 
+namespace {
+
+// The windows were left to the end of the connection (Wayland): SDL must not close them.
+bool FenetresLaissees = false;
+
+bool SurWayland() {
+    const char* pilote = SDL_GetCurrentVideoDriver();
+    return pilote != nullptr && std::string(pilote) == "wayland";
+}
+
+}  // namespace
+
 bool DemarrePlateforme(bool affichage, std::string& erreur) {
+    // Our windows are borderless and full screen: on Wayland they need no decorations drawn by the
+    // client, whose frame would first give the window a title bar (a geometry Mutter warns about)
+    // before it goes full screen.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
     if (affichage && std::getenv("SDL_VIDEODRIVER") == nullptr) {
         // Only the drivers that can show something here are tried (no probing of the others, which
         // would only fail, some of them with words of their own on standard error).
@@ -45,7 +61,9 @@ bool DemarrePlateforme(bool affichage, std::string& erreur) {
     return false;
 }
 
-void ArretePlateforme() { SDL_Quit(); }
+void ArretePlateforme() {
+    if (!FenetresLaissees) SDL_Quit();
+}
 std::string ErreurPlateforme() { return SDL_GetError(); }
 
 namespace {
@@ -116,6 +134,15 @@ bool BoiteMessage(const std::string& texte) {
 void PrendFocus(TIntro& intro) { SDL_SetWindowInputFocus(static_cast<SDL_Window*>(intro.Fenetre)); }
 
 void DetruitFenetre(TIntro& intro) {
+    if (SurWayland() && intro.Fenetre != nullptr) {
+        // Destroying a full-screen window on Wayland first leaves full screen and waits for the
+        // compositor's answer: seconds from a busy GNOME Shell, longer than the idle watcher grants
+        // the saver. The windows go with the connection instead, at the program's end, at once.
+        FenetresLaissees = true;
+        intro.FenetresSecondaires.clear();
+        intro.Fenetre = nullptr;
+        return;
+    }
     for (void* f : intro.FenetresSecondaires) SDL_DestroyWindow(static_cast<SDL_Window*>(f));
     intro.FenetresSecondaires.clear();
     if (intro.Fenetre != nullptr) SDL_DestroyWindow(static_cast<SDL_Window*>(intro.Fenetre));
@@ -235,11 +262,6 @@ void Apercu(TIntro& intro) {
 
 namespace {
 
-bool SurWayland() {
-    const char* pilote = SDL_GetCurrentVideoDriver();
-    return pilote != nullptr && std::string(pilote) == "wayland";
-}
-
 // The main window or one of the other monitors' windows.
 bool EstNotreFenetre(const TIntro& intro, SDL_Window* f) {
     if (f == nullptr) return false;
@@ -271,7 +293,6 @@ void TraiteEvenement(TIntro& intro, const SDL_Event& e) {
         case SDL_QUIT:
             // The window system closes us (window closed, SIGTERM): every wait ends, then the run.
             intro.Moteur.DemandeArret = true;
-            intro.ArretParEchap = true;
             intro.Terminer = true;
             break;
         case SDL_KEYDOWN:
@@ -291,10 +312,6 @@ void TraiteEvenement(TIntro& intro, const SDL_Event& e) {
             Trace("souris enfoncee");
             SourisEnfoncee(intro);
             break;
-        case SDL_MOUSEBUTTONUP:
-            Trace("souris relachee");
-            SourisRelachee(intro);
-            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                 (e.window.event == SDL_WINDOWEVENT_SHOWN && SurWayland())) {
@@ -307,6 +324,8 @@ void TraiteEvenement(TIntro& intro, const SDL_Event& e) {
                 // window stays on screen: the match goes on (and a key pressed just before still ends it).
                 // Elsewhere the focus may have gone to our window on another monitor: still active then.
                 intro.Active = EstNotreFenetre(intro, SDL_GetKeyboardFocus());
+            } else if (e.window.event == SDL_WINDOWEVENT_ENTER) {
+                Trace("souris entree");  // the pointer is over our window: its buttons reach us now
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED && intro.Mode == TModeIntro::PleinEcran &&
                        intro.Fenetre != nullptr) {
                 SDL_UpdateWindowSurface(static_cast<SDL_Window*>(intro.Fenetre));

@@ -35,7 +35,6 @@ HWND Fenetre(const TIntro& intro) { return static_cast<HWND>(intro.Fenetre); }
 void TermineParLeSysteme(TIntro& intro) {
     // The window system closes us: every wait ends, then the run.
     intro.Moteur.DemandeArret = true;
-    intro.ArretParEchap = true;
     intro.Terminer = true;
 }
 
@@ -72,12 +71,6 @@ LRESULT CALLBACK ProcedureFenetre(HWND f, UINT message, WPARAM w, LPARAM l) {
         case WM_MBUTTONDOWN:
             Trace("souris enfoncee");
             SourisEnfoncee(*intro);
-            return 0;
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
-            Trace("souris relachee");
-            SourisRelachee(*intro);
             return 0;
         case WM_ACTIVATEAPP:
             intro->Active = w != FALSE;

@@ -395,6 +395,8 @@ TEST_F(Ecran, EchapOuBoutonPendantLeButFinitLaPartieAussitot) {
         {" but\n", "mousedown 1"},
         {" ralenti 3\n", "key Escape"},
         {" ralenti 3\n", "mousedown 1"},
+        {" but\n", "click 1"},
+        {" ralenti 3\n", "click 1"},
     };
     for (const CasArretPendantLeBut& c : cas) {
         SCOPED_TRACE(std::string(c.Moment) + c.Entree);
@@ -467,22 +469,16 @@ TEST_F(Ecran, ToucheParTouche) {
     }
 }
 
-TEST_F(Ecran, BoutonDeSourisArreteMouvementNon) {
+TEST_F(Ecran, UnClicArreteMouvementNon) {
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", "5"});
     ASSERT_TRUE(p.AttendTrace("premiere-image", 20000));
     ASSERT_EQ(Commande("xdotool mousemove 10 10 mousemove 500 300 mousemove 20 400 mousemove 700 20"), 0);
     EXPECT_FALSE(p.Attend(500)) << "moving the mouse does not end the screen saver";
-    // A press ends the run at the end of a frame (or at once during a goal); if it
-    // fell between two frames, release and press again.
-    bool fini = false;
-    for (int essai = 0; essai < 4 && !fini; ++essai) {
-        ASSERT_EQ(Commande("xdotool mousedown 1"), 0);
-        fini = p.Attend(8000);
-        if (!fini) Commande("xdotool mouseup 1");
-    }
-    ASSERT_TRUE(fini) << "a held button ends the run";
-    Commande("xdotool mouseup 1");
+    // A click (press and release sent together, as a touchpad's tap) falls between two frames:
+    // it ends the run all the same, at the end of the next frame.
+    ASSERT_EQ(Commande("xdotool click 1"), 0);
+    ASSERT_TRUE(p.Attend(5000)) << "a quick click ends the screen saver";
     EXPECT_EQ(p.Code, 0);
     EXPECT_EQ(Etat()["DemandeArret"], "1");
 }

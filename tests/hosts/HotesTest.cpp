@@ -190,6 +190,56 @@ TEST_F(Hotes, FenetreAVisuel32BitsMontreLeTerrain) {
     EXPECT_LT(Lignes(LitFichier(erreurs)), 5u) << LitFichier(erreurs);
 }
 
+// The share of the key help's yellow in [x0, x1) x [y0, y1) of a screenshot.
+double PartJaune(const TCapture& c, int x0, int y0, int x1, int y1) {
+    long jaunes = 0, tous = 0;
+    for (int y = y0; y < y1 && y < c.Hauteur; ++y)
+        for (int x = x0; x < x1 && x < c.Largeur; ++x, ++tous) {
+            const auto* p = reinterpret_cast<const unsigned char*>(c.Pixels.data()) + 3 * (y * c.Largeur + x);
+            jaunes += p[0] > 200 && p[1] > 200 && p[2] < 100;
+        }
+    return tous > 0 ? static_cast<double>(jaunes) / static_cast<double>(tous) : 0;
+}
+
+TEST_F(Hotes, AideDesTouchesSeulementHorsDUnHote) {
+    // The line-up names the camera keys; under a host any key ends the saver (the host's
+    // doing), so there the help is left out. The same picture full screen shows it.
+    THoteDeTest hote(Bac, 640, 480);
+    ASSERT_NE(hote.Numero, 0u);
+    struct TCas {
+        const char* Nom;
+        std::vector<std::string> Arguments;
+        std::string Fenetre;
+        bool Aide;
+    };
+    const TCas cas[] = {
+        {"--window-id", {"--window-id", hote.Id(), "--seed", "5"}, hote.Id(), false},
+        {"/s", {"/s", "--seed", "5"}, "root", true},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        // The line-up stays 2.5 s: a screenshot taken after the match began proves nothing, and is taken again.
+        bool vu = false;
+        double jaune = 0;
+        for (int essai = 0; essai < 3 && !vu; ++essai) {
+            TProcessus p;
+            Bac.Lance(p, c.Arguments);
+            ASSERT_TRUE(p.AttendTrace(" composition\n", 30000)) << p.Lu;
+            const TCapture image = Capture(c.Fenetre, Bac.Racine);
+            p.Lis(0);
+            vu = image.Largeur > 0 && p.Lu.find(" match\n") == std::string::npos;
+            jaune = PartJaune(image, 0, 20, 240, 100);
+            p.Signal(SIGTERM);
+            ASSERT_TRUE(p.Attend(10000));
+        }
+        ASSERT_TRUE(vu) << "no screenshot of the line-up";
+        if (c.Aide)
+            EXPECT_GT(jaune, 0.01) << "the key help on the line-up";
+        else
+            EXPECT_EQ(jaune, 0) << "no key help under a host";
+    }
+}
+
 TEST_F(Hotes, SigintAvantToutBut) {
     THoteDeTest hote(Bac, 200, 150);
     TProcessus p;
@@ -329,10 +379,14 @@ TEST_F(Hotes, InstalleSousUnPrefixeEtLanceDeLa) {
     for (const char* f : {"bin/gazonne", "bin/gazonne-match", "lib/gazonne/IMAGES/terrain.X", "lib/gazonne/SONS/Goal.Wav",
                           "share/man/man6/gazonne.6", "share/xscreensaver/config/gazonne.xml"})
         EXPECT_TRUE(fs::exists(prefixe / f)) << f;
-    // The idle watcher's systemd user unit starts the installed program.
-    EXPECT_NE(LitFichier(prefixe / "lib/systemd/user/gazonne-idle.service")
-                  .find("ExecStart=" + (prefixe / "bin" / "gazonne").string() + " --idle\n"),
+    // The idle watcher's systemd user unit (where a user manager looks under a prefix of one's own, as
+    // ~/.local/share/systemd/user) and its autostart entry start the installed program.
+    const std::string programme = (prefixe / "bin" / "gazonne").string();
+    EXPECT_NE(LitFichier(prefixe / "share/systemd/user/gazonne-idle.service").find("ExecStart=" + programme + " --idle\n"),
               std::string::npos);
+    const fs::path entree = prefixe / "share/gazonne/gazonne-idle.desktop";
+    EXPECT_NE(LitFichier(entree).find("Exec=" + programme + " --idle\n"), std::string::npos);
+    EXPECT_EQ(Commande("desktop-file-validate " + entree.string()), 0) << "a valid desktop entry";
     THoteDeTest hote(Bac, 320, 240);
     TProcessus p;
     Bac.Lance(p, {"--window-id", hote.Id(), "--seed", "5"}, {}, prefixe / "bin" / "gazonne");
