@@ -38,6 +38,7 @@ void AppelCause(void*, const std::string& texte, const std::string& cause) {
 void AppelAttendre(void* c, TMoteur&, int ms) { Attendre(IntroDe(c), static_cast<std::uint32_t>(ms)); }
 void AppelAttendreSansMessages(void*, int ms) { AttendreSansMessages(static_cast<std::uint32_t>(ms)); }
 void AppelSon(void* c, const char* nom) { JoueSonNomme(IntroDe(c), nom); }
+void AppelHorloge(void*, const std::string& texte) { Trace("horloge " + texte); }
 
 // Surface set-up: our renderer always filters textures linearly between mipmap
 // levels and blends transparency, so there is nothing more to ask of it.
@@ -70,6 +71,7 @@ void PrepareImage(TIntro& intro) {
     p.Appels.Attendre = AppelAttendre;
     p.Appels.AttendreSansMessages = AppelAttendreSansMessages;
     p.Appels.Son = AppelSon;
+    p.Appels.Horloge = AppelHorloge;
     InitialiseTaillesPolice(p, PixelsParPouce());
     p.CompteurVisible = !intro.Hote.Actif || intro.Hote.ImagesParSeconde;
 }
@@ -149,6 +151,14 @@ void ChangeRendu(TIntro& intro) { ChangeRendu(ImageDe(intro).Presentation); }
 
 void DefinitAttenteVBL(TIntro& intro, bool active) {
     if (intro.Image != nullptr && intro.Image->Surface.Initialisee) DefinitSyncVerticale(intro.Image->Surface, active);
+}
+
+bool SyncVerticaleAcceptee(const TIntro& intro) {
+    return intro.Image != nullptr && intro.Image->Surface.Initialisee && intro.Image->Surface.SyncVerticale;
+}
+
+int RafraichissementAffichage(const TIntro& intro) {
+    return intro.Image != nullptr ? intro.Image->Surface.Rafraichissement : 0;
 }
 
 void ChangeMessage(TIntro& intro, int slot, const std::string& texte) {

@@ -403,6 +403,7 @@ void FormActivate(TIntro& intro) {
     }
     Trace("match");
     // The scene is built: the frame loop starts.
+    RegleCadence(intro);
     intro.DXTimer1.Actif = true;
     intro.DXTimer1.Prochain = TicksSysteme();
 }
@@ -479,6 +480,7 @@ void FormKeyDown(TIntro& intro, std::int32_t touche) {
         case ToucheF9:
             intro.AttenteVBL = !intro.AttenteVBL;
             DefinitAttenteVBL(intro, intro.AttenteVBL);
+            RegleCadence(intro);
             ChangeMessage(intro, 2, intro.AttenteVBL ? "VSync on" : "VSync off");
             break;
         case ToucheF10:
@@ -522,6 +524,20 @@ void SourisRelachee(TIntro& intro) {
 
 namespace {
 
+// The refresh rate assumed when the system does not say.
+constexpr int RafraichissementParDefaut = 60;
+
+// A driver that took vertical sync and still drew a second of frames well beyond the display's rate
+// does not hold them (software GL): from then on the frame timer does.
+void VerifieCadence(TIntro& intro) {
+    const TMinuterie& t = intro.DXTimer1;
+    if (t.Cadence > 0 || !intro.AttenteVBL || intro.SyncNonTenue || !SyncVerticaleAcceptee(intro)) return;
+    const int hertz = RafraichissementAffichage(intro) > 0 ? RafraichissementAffichage(intro) : RafraichissementParDefaut;
+    if (t.ImagesParSeconde <= hertz + hertz / 4) return;
+    intro.SyncNonTenue = true;
+    RegleCadence(intro);
+}
+
 // A host's SIGTERM or SIGINT (seen here, never in the handler) ends the run as a closing request does.
 bool VoitSignalDeFin(TIntro& intro) {
     if (!intro.Hote.Actif || !SignalDeFinRecu()) return false;
@@ -532,6 +548,32 @@ bool VoitSignalDeFin(TIntro& intro) {
 }
 
 }  // namespace
+
+void RegleCadence(TIntro& intro) {
+    TMinuterie& t = intro.DXTimer1;
+    const int avant = t.Cadence;
+    const bool tenir = intro.AttenteVBL && intro.Extras.Images < 0 && (!SyncVerticaleAcceptee(intro) || intro.SyncNonTenue);
+    const int hertz = RafraichissementAffichage(intro);
+    t.Cadence = tenir ? (hertz > 0 ? hertz : RafraichissementParDefaut) : 0;
+    t.DebutCadence = TicksSysteme();
+    t.ImageCadence = 0;
+    if (t.Cadence != avant) Trace(t.Cadence > 0 ? "cadence " + std::to_string(t.Cadence) : "cadence libre");
+}
+
+std::uint32_t ProchaineImage(TMinuterie& t, std::uint32_t maintenant) {
+    const std::uint32_t prochain = maintenant + t.Intervalle;
+    if (t.Cadence <= 0) return prochain;
+    const auto echeance = [&t](std::uint64_t n) {
+        return t.DebutCadence + static_cast<std::uint32_t>(n * 1000 / static_cast<std::uint64_t>(t.Cadence));
+    };
+    if (static_cast<std::int32_t>(maintenant - echeance(t.ImageCadence + 1)) >= 0) {
+        t.DebutCadence = maintenant;
+        t.ImageCadence = 0;
+    }
+    t.ImageCadence += 1;
+    const std::uint32_t due = echeance(t.ImageCadence);
+    return static_cast<std::int32_t>(due - prochain) > 0 ? due : prochain;
+}
 
 void Attendre(TIntro& intro, std::uint32_t ms) {
     VoitSignalDeFin(intro);
@@ -560,6 +602,7 @@ void DXTimer1Timer(TIntro& intro) {
         t.ImagesParSeconde = t.ImagesCetteSeconde;
         t.ImagesCetteSeconde = 0;
         t.DebutSeconde = reel;
+        VerifieCadence(intro);
     }
     if (intro.Revoir != nullptr) {
         if (ImageRevoir(intro)) return;
@@ -611,7 +654,7 @@ void BoucleMessages(TIntro& intro) {
         if (intro.Terminer || !t.Actif || !intro.Active) continue;
         const std::uint32_t maintenant = TicksSysteme();
         if (static_cast<std::int32_t>(maintenant - t.Prochain) < 0) continue;
-        t.Prochain = maintenant + t.Intervalle;
+        t.Prochain = ProchaineImage(t, maintenant);
         DXTimer1Timer(intro);
     }
 }
@@ -650,6 +693,7 @@ void EcritEtat(const TIntro& intro) {
     f << "Buts=" << intro.Buts << "\n";
     if (intro.Revoir != nullptr) f << "Revoir=" << intro.Revoir->But + 1 << "\n";
     f << "Intervalle=" << intro.DXTimer1.Intervalle << "\n";
+    f << "Cadence=" << intro.DXTimer1.Cadence << "\n";
     f << "Affichage=" << intro.LargeurAffichage << "x" << intro.HauteurAffichage << "x" << intro.BitsAffichage << "\n";
     std::string sons;
     for (const std::string& s : intro.SonsJoues) sons += (sons.empty() ? "" : ",") + s;
@@ -804,7 +848,12 @@ int LanceGazonne(const std::vector<std::string>& ligneDeCommande) {
         return 1;
     }
     if (revoir && !PrepareRevoir(intro, fichierRalenti, erreur)) {
-        MontreMessage(intro, erreur);
+        // From a terminal or a script the reason goes to standard error and the run ends at once;
+        // a box, which waits for its button, only where nobody reads standard error.
+        if (ErreursLues())
+            std::fprintf(stderr, "Gazonne : %s\n", erreur.c_str());
+        else
+            MontreMessage(intro, erreur);
         ArretePlateforme();
         return 1;
     }

@@ -26,6 +26,8 @@ struct TAppelsPresentation {
     void (*Son)(void* contexte, const char* nom) = nullptr;
     // Asks the main window to repaint a rectangle, with the redraw flags in force.
     void (*Repeindre)(void* contexte, const TRectangle& zone, std::uint32_t drapeaux) = nullptr;
+    // The clock's text over the picture changed (once per change, for the shell's trace).
+    void (*Horloge)(void* contexte, const std::string& texte) = nullptr;
 };
 
 inline constexpr int NombreTaillesPolice = 28;
@@ -63,6 +65,7 @@ struct TPresentation {
     std::int32_t ImagesParSeconde = 0;  // the frame timer's count, shown by the score line
     bool CompteurVisible = true;        // false: the frame rate is left out (a host run without -fps)
     bool HorlogeVisible = true;         // false: the clock is left out (a replay file holds no time)
+    std::string HorlogeDessinee;        // the clock's text last drawn
     bool LegendeBut = false;            // "BUT !!!" is over the picture until the replay
     bool Abandon = false;               // the program is ending: no more data files are loaded
 

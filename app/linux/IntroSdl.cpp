@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +68,17 @@ int LargeurEcran() {
 
 int MontreBoiteSeule(const std::string& texte) {
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TitreApplication, texte.c_str(), nullptr) == 0 ? 0 : 1;
+}
+
+bool ErreursLues() {
+    if (isatty(STDERR_FILENO) != 0) return true;
+    const int terminal = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (terminal >= 0) {
+        close(terminal);
+        return true;
+    }
+    struct stat s {};
+    return fstat(STDERR_FILENO, &s) == 0 && (S_ISFIFO(s.st_mode) || S_ISREG(s.st_mode));
 }
 
 bool BoiteMessage(const std::string& texte) {

@@ -22,6 +22,7 @@ enum : int {
 struct TDialogue {
     TIntro* Intro = nullptr;
     TEtatConfig Etat;
+    TLiensConfiguration Liens;
     TOptionsSurface Surface;
     HWND Fenetre = nullptr;
     HFONT Police = nullptr, Gras = nullptr, Titre = nullptr, Lien = nullptr;
@@ -73,8 +74,12 @@ void Button1Click(TDialogue& d) {
     DestroyWindow(d.Fenetre);
 }
 
-void LbSiteDblClick(TDialogue&) { OuvreAdresse(AdresseSite(SiteGazonne)); }
-void LbMailClick(TDialogue&) { OuvreAdresse(AdresseCourriel(MailGazonne)); }
+void LbSiteDblClick(TDialogue& d) {
+    if (!d.Liens.AdresseDocumentation.empty()) OuvreAdresse(d.Liens.AdresseDocumentation);
+}
+void LbMailClick(TDialogue& d) {
+    if (!d.Liens.AdresseManuel.empty()) OuvreAdresse(d.Liens.AdresseManuel);
+}
 
 LRESULT CALLBACK ProcedureDialogue(HWND f, UINT message, WPARAM w, LPARAM l) {
     TDialogue* d = Courant;
@@ -131,8 +136,11 @@ void Construit(TDialogue& d) {
     d.Lien = Police(L"MS Sans Serif", 8, false, true);
     Controle(d, L"STATIC", "", SS_BITMAP, 16, 8, 152, 112, IdLogo, d.Police);
     Controle(d, L"STATIC", "Gazonne", SS_CENTER, 183, 7, 202, 38, IdTitre, d.Titre);
-    Controle(d, L"STATIC", SiteGazonne, SS_CENTER | SS_NOTIFY, 184, 64, 201, 13, IdSite, d.Lien);
-    Controle(d, L"STATIC", MailGazonne, SS_CENTER | SS_NOTIFY, 183, 88, 201, 13, IdMail, d.Lien);
+    // The links under the product name, those there is something to open with.
+    if (!d.Liens.Documentation.empty())
+        Controle(d, L"STATIC", d.Liens.Documentation, SS_CENTER | SS_NOTIFY, 184, 64, 201, 13, IdSite, d.Lien);
+    if (!d.Liens.Manuel.empty())
+        Controle(d, L"STATIC", d.Liens.Manuel, SS_CENTER | SS_NOTIFY, 183, 88, 201, 13, IdMail, d.Lien);
     Controle(d, L"STATIC", "Options", 0, 16, 136, 60, 13, IdOptions, d.Gras);
     Controle(d, L"BUTTON", "Jouer les sons", BS_AUTOCHECKBOX | WS_TABSTOP, 32, 152, 129, 17, IdSons, d.Police);
     Controle(d, L"BUTTON", "Limiter le nombre d'images par seconde (FPS)", BS_AUTOCHECKBOX | WS_TABSTOP, 32, 168, 257, 17,
@@ -161,6 +169,7 @@ void MontreConfiguration(TIntro& intro) {
     d.Surface.Hauteur = intro.HauteurAffichage;
     d.Surface.Bits = intro.BitsAffichage;
     d.Etat = EtatInitial(intro.Options, ListePilotes(), ModesProposes(ListeModes()));
+    d.Liens = LiensInstalles(intro.Chemin.Racine);
     d.Logo = static_cast<HBITMAP>(LoadImageW(nullptr, LargeDepuisUtf8(intro.Chemin.Images + "Logo.bmp").c_str(),
                                              IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
 
