@@ -773,6 +773,18 @@ bool ModeConnu(const std::vector<std::string>& arguments) {
 #endif
 }
 
+// A replay file that cannot be shown: from a terminal or a script the reason goes to standard
+// error and the run ends at once; a box, which waits for its button, only where nobody reads
+// standard error. Exit status 1.
+int RefuseRevoir(TIntro& intro, const std::string& erreur) {
+    if (ErreursLues())
+        std::fprintf(stderr, "Gazonne : %s\n", erreur.c_str());
+    else
+        MontreMessage(intro, erreur);
+    ArretePlateforme();
+    return 1;
+}
+
 }  // namespace
 
 int LanceGazonne(const std::vector<std::string>& ligneDeCommande) {
@@ -799,9 +811,17 @@ int LanceGazonne(const std::vector<std::string>& ligneDeCommande) {
     const bool revoir = ExtraitRevoir(arguments, fichierRalenti);
     if (!ModeConnu(arguments)) return RefuseLigne("mode inconnu « " + arguments[0] + " »");
     TIntro intro;
+    // The goals a replay file gave go with the run, whichever way it ends.
+    struct TLibereRevoir {
+        TIntro& Intro;
+        ~TLibereRevoir() { LibereRevoir(Intro); }
+    } libereRevoir{intro};
     // Every switch is checked before anything is installed or written.
     if (!LitExtras(arguments, intro.Extras, erreur) || !PrepareDossierCaptures(intro.Extras.DossierCaptures, erreur))
         return RefuseLigne(erreur);
+
+    // A replay file named on the command line is read before anything is shown or installed.
+    if (revoir && !fichierRalenti.empty() && !PrepareRevoir(intro, fichierRalenti, erreur)) return RefuseRevoir(intro, erreur);
 
     const TModeIntro mode = ModeIntro(arguments);
     const bool installation = !arguments.empty() && arguments[0] == "/R";
@@ -847,16 +867,7 @@ int LanceGazonne(const std::vector<std::string>& ligneDeCommande) {
         ArretePlateforme();
         return 1;
     }
-    if (revoir && !PrepareRevoir(intro, fichierRalenti, erreur)) {
-        // From a terminal or a script the reason goes to standard error and the run ends at once;
-        // a box, which waits for its button, only where nobody reads standard error.
-        if (ErreursLues())
-            std::fprintf(stderr, "Gazonne : %s\n", erreur.c_str());
-        else
-            MontreMessage(intro, erreur);
-        ArretePlateforme();
-        return 1;
-    }
+    if (revoir && intro.Revoir == nullptr && !PrepareRevoir(intro, fichierRalenti, erreur)) return RefuseRevoir(intro, erreur);
     FormCreate(intro);
     if (intro.Hote.Actif && intro.Fenetre != nullptr) {
         // The host's window never gets the focus from us: the match starts at once.

@@ -6,53 +6,70 @@
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
+constexpr double CentreX = 64, CentreY = 60, Rayon = 34;  // the ball
 
-// "x,y x,y ..." of a regular pentagon of radius r centred on (cx, cy), turned by angle (radians).
-std::string Pentagone(double cx, double cy, double r, double angle) {
+std::string Nombre(double v) {
+    char t[24];
+    std::snprintf(t, sizeof t, "%.2f", v);
+    return t;
+}
+
+// Vertex k of a regular pentagon of radius r centred on (cx, cy), the first one at angle a (radians,
+// clockwise from straight up).
+void Sommet(double cx, double cy, double r, double a, int k, double& x, double& y) {
+    x = cx + r * std::sin(a + k * 2 * Pi / 5);
+    y = cy - r * std::cos(a + k * 2 * Pi / 5);
+}
+
+std::string Pentagone(double cx, double cy, double r, double a) {
     std::string points;
     for (int k = 0; k < 5; ++k) {
-        const double a = angle + k * 2 * Pi / 5;
-        char p[40];
-        std::snprintf(p, sizeof p, "%s%.2f,%.2f", k == 0 ? "" : " ", cx + r * std::sin(a), cy - r * std::cos(a));
-        points += p;
+        double x, y;
+        Sommet(cx, cy, r, a, k, x, y);
+        points += (k == 0 ? "" : " ") + Nombre(x) + "," + Nombre(y);
     }
-    return points;
+    return "    <polygon points=\"" + points + "\"/>\n";
 }
 
 }  // namespace
 
+// Plain shapes only (no clipping, no filters), which every icon renderer draws alike.
 std::string IconeSvg() {
     std::string svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 128 128\">\n"
         "  <defs>\n"
-        "    <clipPath id=\"carre\"><rect x=\"4\" y=\"4\" width=\"120\" height=\"120\" rx=\"18\"/></clipPath>\n"
-        "    <clipPath id=\"ballon\"><circle cx=\"64\" cy=\"60\" r=\"34\"/></clipPath>\n"
-        "    <radialGradient id=\"lumiere\" cx=\"0.35\" cy=\"0.3\" r=\"0.75\">\n"
+        "    <radialGradient id=\"lumiere\" cx=\"0.38\" cy=\"0.32\" r=\"0.7\">\n"
         "      <stop offset=\"0\" stop-color=\"#ffffff\" stop-opacity=\"0\"/>\n"
-        "      <stop offset=\"1\" stop-color=\"#1c2a1a\" stop-opacity=\"0.45\"/>\n"
+        "      <stop offset=\"1\" stop-color=\"#203018\" stop-opacity=\"0.5\"/>\n"
         "    </radialGradient>\n"
         "  </defs>\n"
-        "  <g clip-path=\"url(#carre)\">\n"
-        "    <rect x=\"0\" y=\"0\" width=\"128\" height=\"128\" fill=\"#3e8a34\"/>\n";
-    // Mown stripes across the pitch.
-    for (int i = 0; i < 8; i += 2) {
-        char bande[120];
-        std::snprintf(bande, sizeof bande, "    <rect x=\"%d\" y=\"0\" width=\"16\" height=\"128\" fill=\"#357a2c\"/>\n", i * 16);
-        svg += bande;
+        "  <rect x=\"4\" y=\"4\" width=\"120\" height=\"120\" rx=\"18\" fill=\"#3e8a34\"/>\n";
+    // Mown stripes, kept off the rounded corners.
+    for (int x = 22; x + 14 <= 106; x += 28)
+        svg += "  <rect x=\"" + std::to_string(x) + "\" y=\"4\" width=\"14\" height=\"120\" fill=\"#34782b\"/>\n";
+    svg += "  <ellipse cx=\"70\" cy=\"100\" rx=\"30\" ry=\"6\" fill=\"#10240e\" fill-opacity=\"0.55\"/>\n";
+    svg += "  <circle cx=\"" + Nombre(CentreX) + "\" cy=\"" + Nombre(CentreY) + "\" r=\"" + Nombre(Rayon) +
+           "\" fill=\"#f6f6f2\"/>\n";
+    // Seams from each corner of the middle pentagon out to the ball's edge, then the black
+    // pentagons: the one facing us and five around it, inside the ball.
+    svg += "  <g stroke=\"#1a1a1a\" stroke-width=\"1.6\">\n";
+    for (int k = 0; k < 5; ++k) {
+        double x1, y1, x2, y2;
+        Sommet(CentreX, CentreY, 10, 0, k, x1, y1);
+        Sommet(CentreX, CentreY, Rayon, 0, k, x2, y2);
+        svg += "    <line x1=\"" + Nombre(x1) + "\" y1=\"" + Nombre(y1) + "\" x2=\"" + Nombre(x2) + "\" y2=\"" +
+               Nombre(y2) + "\"/>\n";
     }
-    svg += "    <ellipse cx=\"70\" cy=\"100\" rx=\"30\" ry=\"6\" fill=\"#10240e\" fill-opacity=\"0.55\"/>\n"
-           "  </g>\n"
-           "  <circle cx=\"64\" cy=\"60\" r=\"34\" fill=\"#f6f6f2\"/>\n"
-           "  <g clip-path=\"url(#ballon)\" fill=\"#1a1a1a\">\n";
-    // The black pentagon facing us and the five around it, cut by the ball's edge.
-    svg += "    <polygon points=\"" + Pentagone(64, 60, 11, 0) + "\"/>\n";
+    svg += "  </g>\n  <g fill=\"#1a1a1a\">\n";
+    svg += Pentagone(CentreX, CentreY, 10, 0);
     for (int k = 0; k < 5; ++k) {
         const double a = Pi / 5 + k * 2 * Pi / 5;
-        svg += "    <polygon points=\"" + Pentagone(64 + 33 * std::sin(a), 60 - 33 * std::cos(a), 10, a + Pi) + "\"/>\n";
+        svg += Pentagone(CentreX + 25 * std::sin(a), CentreY - 25 * std::cos(a), 7, a + Pi);
     }
-    svg += "  </g>\n"
-           "  <circle cx=\"64\" cy=\"60\" r=\"34\" fill=\"url(#lumiere)\" stroke=\"#1a1a1a\" stroke-width=\"1.5\"/>\n"
+    svg += "  </g>\n";
+    svg += "  <circle cx=\"" + Nombre(CentreX) + "\" cy=\"" + Nombre(CentreY) + "\" r=\"" + Nombre(Rayon) +
+           "\" fill=\"url(#lumiere)\" stroke=\"#1a1a1a\" stroke-width=\"1.5\"/>\n"
            "</svg>\n";
     return svg;
 }

@@ -6,7 +6,8 @@
 set -euo pipefail
 construction="$1"
 echec() { echo "FAIL: $*" >&2; exit 1; }
-for outil in desktop-file-validate:desktop-file-utils mandoc:mandoc xmllint:libxml2-utils; do
+for outil in desktop-file-validate:desktop-file-utils mandoc:mandoc xmllint:libxml2-utils rsvg-convert:librsvg2-bin \
+             identify:imagemagick; do
   command -v "${outil%%:*}" > /dev/null || echec "${outil%%:*} is missing (Debian package ${outil#*:})"
 done
 tmp=$(mktemp -d)
@@ -30,7 +31,8 @@ version=$("$prefixe/bin/gazonne" --version) || echec "the program the entry name
 # The icon the entry names, in the theme every desktop falls back to, made by the generator.
 icone="$prefixe/share/icons/hicolor/scalable/apps/gazonne.svg"
 xmllint --noout "$icone" || echec "the icon is not well-formed SVG"
-grep -q '<svg ' "$icone" || echec "the icon is not SVG"
+rsvg-convert -w 48 -h 48 "$icone" -o "$tmp/icone.png" || echec "librsvg cannot draw the icon"
+[ "$(identify -format '%wx%h' "$tmp/icone.png")" = 48x48 ] || echec "the icon's picture: $(identify "$tmp/icone.png")"
 
 # The manual page: no warning from mandoc's lint (style remarks aside).
 page="$prefixe/share/man/man6/gazonne.6"
