@@ -338,6 +338,14 @@ void TraiteMessagesEnAttente(TIntro& intro) {
 }
 
 void AttendMessage(TIntro& intro, std::uint32_t ms) {
+    if (intro.Hote.Actif) {
+        // Not SDL's wait under a host: while it waits, SDL wakes itself with an X event sent to the
+        // window, the host's, which the host may destroy meanwhile; that X error is not ours to catch
+        // and ends the program. Short sleeps between the event passes instead (the host holds the input).
+        SDL_Delay(std::min<std::uint32_t>(ms, 5));
+        TraiteMessagesEnAttente(intro);
+        return;
+    }
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) {
         TraiteEvenement(intro, e);
