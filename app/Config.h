@@ -1,6 +1,6 @@
 #pragma once
 // The configuration dialog: display driver and mode (automatic or manual),
-// sounds and frame limit, the logo and the project's addresses.
+// sounds and frame limit, the logo and links to the installed notes and manual.
 //
 // What the dialog decides is kept apart from its widgets (TEtatConfig and the
 // functions below), so it can be checked without a display; TConfigForm is the
@@ -15,10 +15,6 @@
 #include "presentation/platform/Surface.h"
 
 struct TIntro;
-
-// The project's addresses, shown under the product name.
-inline constexpr const char* SiteGazonne = "www.example.org/gazonne";
-inline constexpr const char* MailGazonne = "gazonne@example.org";
 
 // A display mode as the list shows it: "800x600 16bit".
 std::string TexteMode(int largeur, int hauteur, int bits);
@@ -66,9 +62,11 @@ class Fl_Button;
 class TConfigForm {
 public:
     // The dialog edits options in place; on "OK" in manual mode it also sets
-    // surface's driver and mode (when given). Images is the pictures' folder.
+    // surface's driver and mode (when given). Images is the pictures' folder; the two
+    // links under the product name are those given (one without a caption is not shown).
     TConfigForm(Toptions& options, TOptionsSurface* surface, std::string images,
-                std::vector<TPiloteAffichage> pilotes, std::vector<TModeAffichage> modes);
+                std::vector<TPiloteAffichage> pilotes, std::vector<TModeAffichage> modes,
+                TLiensConfiguration liens = {});
     ~TConfigForm();
     TConfigForm(const TConfigForm&) = delete;
     TConfigForm& operator=(const TConfigForm&) = delete;
@@ -82,7 +80,7 @@ public:
     // The state the widgets hold now.
     TEtatConfig Etat() const;
 
-    // Opens the addresses (AdresseSite, AdresseCourriel); replaceable so tests see what would be opened.
+    // Opens the links' addresses; replaceable so tests see what would be opened.
     std::function<void(const std::string&)> OuvreAdresse = ::OuvreAdresse;
 
     // Handlers.
@@ -99,8 +97,8 @@ public:
     Fl_Double_Window* Fenetre = nullptr;
     Fl_Box* ImageLogo = nullptr;
     Fl_Box* Label4 = nullptr;
-    Fl_Box* LbSite = nullptr;  // blue underlined labels that react to clicks
-    Fl_Box* LbMail = nullptr;
+    Fl_Box* LbSite = nullptr;  // blue underlined labels that react to clicks: the notes,
+    Fl_Box* LbMail = nullptr;  // the manual page
     Fl_Box* Label5 = nullptr;
     Fl_Check_Button* CbJouerSons = nullptr;
     Fl_Check_Button* CbLimiterFPS = nullptr;
@@ -121,6 +119,7 @@ private:
     std::string Images;
     std::vector<TPiloteAffichage> Pilotes;
     std::vector<TModeAffichage> Modes;
+    TLiensConfiguration Liens;
     std::unique_ptr<Fl_RGB_Image> Logo;
 };
 

@@ -44,6 +44,7 @@ void AppelAttendre(void* c, TMoteur&, int ms) {
 void AppelAttendreSansMessages(void*, int ms) { AttendreSansMessages(static_cast<std::uint32_t>(ms)); }
 void AppelSon(void* c, const char* nom) { JoueSonNomme(IntroDe(c), nom); }
 void AppelEtape(void*, const char* etape) { Trace(etape); }
+void AppelHorloge(void*, const std::string& texte) { Trace("horloge " + texte); }
 
 // Surface set-up: our renderer always filters textures linearly between mipmap
 // levels and blends transparency, so there is nothing more to ask of it.
@@ -77,6 +78,7 @@ void PrepareImage(TIntro& intro) {
     p.Appels.AttendreSansMessages = AppelAttendreSansMessages;
     p.Appels.Son = AppelSon;
     p.Appels.Etape = AppelEtape;
+    p.Appels.Horloge = AppelHorloge;
     InitialiseTaillesPolice(p, PixelsParPouce());
     p.CompteurVisible = !intro.Hote.Actif || intro.Hote.ImagesParSeconde;
     // Under a host every key ends the saver (the host's doing): no help for keys that do nothing.
@@ -158,6 +160,14 @@ void ChangeRendu(TIntro& intro) { ChangeRendu(ImageDe(intro).Presentation); }
 
 void DefinitAttenteVBL(TIntro& intro, bool active) {
     if (intro.Image != nullptr && intro.Image->Surface.Initialisee) DefinitSyncVerticale(intro.Image->Surface, active);
+}
+
+bool SyncVerticaleAcceptee(const TIntro& intro) {
+    return intro.Image != nullptr && intro.Image->Surface.Initialisee && intro.Image->Surface.SyncVerticale;
+}
+
+int RafraichissementAffichage(const TIntro& intro) {
+    return intro.Image != nullptr ? intro.Image->Surface.Rafraichissement : 0;
 }
 
 void ChangeMessage(TIntro& intro, int slot, const std::string& texte) {

@@ -40,6 +40,10 @@ void RemetPositionCamera(TIntro& intro);
 void CacheHorloge(TIntro& intro);
 void ChangeRendu(TIntro& intro);
 void DefinitAttenteVBL(TIntro& intro, bool active);
+// Whether the surface's driver took vertical sync (it may still not wait for the display: software
+// GL), and the display's refresh rate in hertz (0: the system does not say).
+bool SyncVerticaleAcceptee(const TIntro& intro);
+int RafraichissementAffichage(const TIntro& intro);
 
 // A message in a slot of the overlay (1 camera, 2 sync, 3 rendering mode).
 void ChangeMessage(TIntro& intro, int slot, const std::string& texte);

@@ -404,6 +404,7 @@ void FormActivate(TIntro& intro) {
     }
     Trace("match");
     // The scene is built: the frame loop starts.
+    RegleCadence(intro);
     intro.DXTimer1.Actif = true;
     intro.DXTimer1.Prochain = TicksSysteme();
 }
@@ -480,6 +481,7 @@ void FormKeyDown(TIntro& intro, std::int32_t touche) {
         case ToucheF9:
             intro.AttenteVBL = !intro.AttenteVBL;
             DefinitAttenteVBL(intro, intro.AttenteVBL);
+            RegleCadence(intro);
             ChangeMessage(intro, 2, intro.AttenteVBL ? "VSync on" : "VSync off");
             break;
         case ToucheF10:
@@ -520,6 +522,20 @@ void SourisEnfoncee(TIntro& intro) { DemandeArretUtilisateur(intro); }
 
 namespace {
 
+// The refresh rate assumed when the system does not say.
+constexpr int RafraichissementParDefaut = 60;
+
+// A driver that took vertical sync and still drew a second of frames well beyond the display's rate
+// does not hold them (software GL): from then on the frame timer does.
+void VerifieCadence(TIntro& intro) {
+    const TMinuterie& t = intro.DXTimer1;
+    if (t.Cadence > 0 || !intro.AttenteVBL || intro.SyncNonTenue || !SyncVerticaleAcceptee(intro)) return;
+    const int hertz = RafraichissementAffichage(intro) > 0 ? RafraichissementAffichage(intro) : RafraichissementParDefaut;
+    if (t.ImagesParSeconde <= hertz + hertz / 4) return;
+    intro.SyncNonTenue = true;
+    RegleCadence(intro);
+}
+
 // A host's SIGTERM or SIGINT (seen here, never in the handler) ends the run as a closing request does.
 bool VoitSignalDeFin(TIntro& intro) {
     if (!intro.Hote.Actif || !SignalDeFinRecu()) return false;
@@ -529,6 +545,32 @@ bool VoitSignalDeFin(TIntro& intro) {
 }
 
 }  // namespace
+
+void RegleCadence(TIntro& intro) {
+    TMinuterie& t = intro.DXTimer1;
+    const int avant = t.Cadence;
+    const bool tenir = intro.AttenteVBL && intro.Extras.Images < 0 && (!SyncVerticaleAcceptee(intro) || intro.SyncNonTenue);
+    const int hertz = RafraichissementAffichage(intro);
+    t.Cadence = tenir ? (hertz > 0 ? hertz : RafraichissementParDefaut) : 0;
+    t.DebutCadence = TicksSysteme();
+    t.ImageCadence = 0;
+    if (t.Cadence != avant) Trace(t.Cadence > 0 ? "cadence " + std::to_string(t.Cadence) : "cadence libre");
+}
+
+std::uint32_t ProchaineImage(TMinuterie& t, std::uint32_t maintenant) {
+    const std::uint32_t prochain = maintenant + t.Intervalle;
+    if (t.Cadence <= 0) return prochain;
+    const auto echeance = [&t](std::uint64_t n) {
+        return t.DebutCadence + static_cast<std::uint32_t>(n * 1000 / static_cast<std::uint64_t>(t.Cadence));
+    };
+    if (static_cast<std::int32_t>(maintenant - echeance(t.ImageCadence + 1)) >= 0) {
+        t.DebutCadence = maintenant;
+        t.ImageCadence = 0;
+    }
+    t.ImageCadence += 1;
+    const std::uint32_t due = echeance(t.ImageCadence);
+    return static_cast<std::int32_t>(due - prochain) > 0 ? due : prochain;
+}
 
 void Attendre(TIntro& intro, std::uint32_t ms) {
     VoitSignalDeFin(intro);
@@ -557,6 +599,7 @@ void DXTimer1Timer(TIntro& intro) {
         t.ImagesParSeconde = t.ImagesCetteSeconde;
         t.ImagesCetteSeconde = 0;
         t.DebutSeconde = reel;
+        VerifieCadence(intro);
     }
     if (intro.Revoir != nullptr) {
         if (ImageRevoir(intro)) return;
@@ -608,7 +651,7 @@ void BoucleMessages(TIntro& intro) {
         if (intro.Terminer || !t.Actif || !intro.Active) continue;
         const std::uint32_t maintenant = TicksSysteme();
         if (static_cast<std::int32_t>(maintenant - t.Prochain) < 0) continue;
-        t.Prochain = maintenant + t.Intervalle;
+        t.Prochain = ProchaineImage(t, maintenant);
         DXTimer1Timer(intro);
     }
 }
@@ -647,6 +690,7 @@ void EcritEtat(const TIntro& intro) {
     f << "Buts=" << intro.Buts << "\n";
     if (intro.Revoir != nullptr) f << "Revoir=" << intro.Revoir->But + 1 << "\n";
     f << "Intervalle=" << intro.DXTimer1.Intervalle << "\n";
+    f << "Cadence=" << intro.DXTimer1.Cadence << "\n";
     f << "Affichage=" << intro.LargeurAffichage << "x" << intro.HauteurAffichage << "x" << intro.BitsAffichage << "\n";
     std::string sons;
     for (const std::string& s : intro.SonsJoues) sons += (sons.empty() ? "" : ",") + s;
@@ -726,6 +770,18 @@ bool ModeConnu(const std::vector<std::string>& arguments) {
 #endif
 }
 
+// A replay file that cannot be shown: from a terminal or a script the reason goes to standard
+// error and the run ends at once; a box, which waits for its button, only where nobody reads
+// standard error. Exit status 1.
+int RefuseRevoir(TIntro& intro, const std::string& erreur) {
+    if (ErreursLues())
+        std::fprintf(stderr, "Gazonne : %s\n", erreur.c_str());
+    else
+        MontreMessage(intro, erreur);
+    ArretePlateforme();
+    return 1;
+}
+
 }  // namespace
 
 int LanceGazonne(const std::vector<std::string>& ligneDeCommande) {
@@ -752,9 +808,17 @@ int LanceGazonne(const std::vector<std::string>& ligneDeCommande) {
     const bool revoir = ExtraitRevoir(arguments, fichierRalenti);
     if (!ModeConnu(arguments)) return RefuseLigne("mode inconnu « " + arguments[0] + " »");
     TIntro intro;
+    // The goals a replay file gave go with the run, whichever way it ends.
+    struct TLibereRevoir {
+        TIntro& Intro;
+        ~TLibereRevoir() { LibereRevoir(Intro); }
+    } libereRevoir{intro};
     // Every switch is checked before anything is installed or written.
     if (!LitExtras(arguments, intro.Extras, erreur) || !PrepareDossierCaptures(intro.Extras.DossierCaptures, erreur))
         return RefuseLigne(erreur);
+
+    // A replay file named on the command line is read before anything is shown or installed.
+    if (revoir && !fichierRalenti.empty() && !PrepareRevoir(intro, fichierRalenti, erreur)) return RefuseRevoir(intro, erreur);
 
     const TModeIntro mode = ModeIntro(arguments);
     const bool installation = !arguments.empty() && arguments[0] == "/R";
@@ -800,11 +864,7 @@ int LanceGazonne(const std::vector<std::string>& ligneDeCommande) {
         ArretePlateforme();
         return 1;
     }
-    if (revoir && !PrepareRevoir(intro, fichierRalenti, erreur)) {
-        MontreMessage(intro, erreur);
-        ArretePlateforme();
-        return 1;
-    }
+    if (revoir && intro.Revoir == nullptr && !PrepareRevoir(intro, fichierRalenti, erreur)) return RefuseRevoir(intro, erreur);
     FormCreate(intro);
     if (intro.Hote.Actif && intro.Fenetre != nullptr) {
         // The host's window never gets the focus from us: the match starts at once.

@@ -40,6 +40,11 @@ struct TMinuterie {
     bool Actif = false;
     std::uint32_t Intervalle = 0;
     std::uint32_t Prochain = 0;
+    // Held to the display's refresh (hertz; 0: not held): frame n of the current run of frames
+    // is due DebutCadence + n x 1000 / Cadence ms.
+    int Cadence = 0;
+    std::uint32_t DebutCadence = 0;
+    std::uint64_t ImageCadence = 0;
     // Frames per second, counted by the timer itself.
     int ImagesParSeconde = 0;
     int ImagesCetteSeconde = 0;
@@ -68,6 +73,7 @@ struct TIntro {
     // Display choices made at creation.
     int LargeurAffichage = 800, HauteurAffichage = 600, BitsAffichage = 16;
     bool AttenteVBL = true;
+    bool SyncNonTenue = false;  // the driver took vertical sync but was seen drawing faster than the display
     std::string Pilote;  // empty: the surface chooses
 
     bool Active = false;          // the window has the focus
@@ -118,6 +124,15 @@ void JoueSonNomme(TIntro& intro, const std::string& nom);
 
 // The message loop: events, activation, the frame timer, until the application terminates.
 void BoucleMessages(TIntro& intro);
+
+// Vertical sync asked for means "not faster than the display": when the driver does not hold the
+// frames (it refused the sync, or took it and was seen drawing faster than the display), the frame
+// timer holds them to the display's refresh rate (60 Hz when the system does not say). A recorded
+// run (--frames: its clock counts frames, not time) is drawn as fast as the machine goes.
+void RegleCadence(TIntro& intro);
+// When the frame after the one starting at `maintenant` is due, from the frame limit and the
+// display's pace; a run more than a frame late (a goal's waits) starts again from now.
+std::uint32_t ProchaineImage(TMinuterie& minuterie, std::uint32_t maintenant);
 
 // The usage text --help prints: modes, switches, keys.
 std::string TexteAide();

@@ -42,6 +42,11 @@ std::string ErreurPlateforme();
 // A message box with an OK button, "Gazonne" as its title, its lines cut to fit the screen.
 // False when SIGTERM or SIGINT ended it (and the program must end).
 bool BoiteMessage(const std::string& texte);
+// True when someone reads standard error: the program has a terminal (a controlling one, or
+// standard error is one), or standard error goes to a pipe or a file (a script, a test). Started
+// from a desktop's menu, a launcher or Explorer it goes nowhere anybody looks (closed, /dev/null,
+// the session's journal): only there does a message need a box.
+bool ErreursLues();
 #ifndef _WIN32
 // The program started with this switch and a text shows only that box (the message boxes of a
 // run are shown so, by a process of their own).

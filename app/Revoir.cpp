@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/Fichier.h"
 #include "app/Image.h"
 #include "app/Intro.h"
 #include "app/Plateforme.h"
@@ -36,6 +37,11 @@ bool ExtraitRevoir(std::vector<std::string>& arguments, std::string& fichier) {
 
 bool PrepareRevoir(TIntro& intro, const std::string& fichier, std::string& erreur) {
     const std::string chemin = fichier.empty() ? DossierFichiers(intro.Chemin) + "Ralenti.txt" : fichier;
+    // A match without a goal leaves no file of its own: nothing is wrong, there is nothing yet.
+    if (fichier.empty() && NatureChemin(chemin) == TNatureChemin::Absent) {
+        erreur = chemin + " : aucun but enregistré pour l'instant";
+        return false;
+    }
     auto* r = new TRevoir;
     if (!LitFichierRalenti(chemin, r->Buts, erreur)) {
         delete r;

@@ -30,7 +30,8 @@ inline constexpr int AttenteFinRevoir = 40;
 bool ExtraitRevoir(std::vector<std::string>& arguments, std::string& fichier);
 
 // Reads the file (the data folder's Ralenti.txt when empty) into intro.Revoir.
-// False with the reader's message; a file without any goal is refused too.
+// False with the reader's message; a file without any goal is refused too, and so is
+// the data folder's file when no match has recorded a goal yet (it does not exist).
 bool PrepareRevoir(TIntro& intro, const std::string& fichier, std::string& erreur);
 
 // The activation: the scene on the main window, the viewer's timer started.

@@ -130,7 +130,11 @@ bool JoueMatch(TMoteur& mo, std::uint32_t maintenant, std::string* erreur) {
     InitialisePositionJoueurs(mo.Match);
     for (TImageRalenti& image : mo.Ralenti)
         image = TImageRalenti{mo.Match.Balle, mo.Match.Equipes[1], mo.Match.Equipes[2]};
+    // The clock starts here: until the first frame reads the time, it shows the start, never an
+    // earlier frame's time (or the last match's) taken from before it.
     mo.DebutMatch = maintenant;
+    mo.Maintenant = maintenant;
+    mo.MinutesEcoulees = 0;
     return pret;
 }
 

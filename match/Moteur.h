@@ -96,7 +96,7 @@ void CreeMoteur(TMoteur& moteur, std::uint32_t graine, const TTableStrategies* s
 void TireMatchEcranDeVeille(TMoteur& moteur);
 
 // Starts the match at tick count maintenant: replay file deleted, stop request
-// cleared, first kick-off, every replay slot filled with it. False, with the reason,
+// cleared, first kick-off, every replay slot filled with it, the clock at 0 : 0. False, with the reason,
 // when the replay file could not be started: the match then keeps no replay.
 bool JoueMatch(TMoteur& moteur, std::uint32_t maintenant, std::string* erreur = nullptr);
 

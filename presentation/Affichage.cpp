@@ -48,11 +48,16 @@ std::string NomEquipe(const TMatch& m, int t) {
 
 namespace {
 
-// Minutes and seconds of play, "" when the clock is hidden.
-std::string TexteHorloge(const TPresentation& p, const TMoteur& moteur) {
+// Minutes and seconds of play, "" when the clock is hidden; a change is told to the shell.
+std::string TexteHorloge(TPresentation& p, const TMoteur& moteur) {
     if (!p.HorlogeVisible) return "";
-    return std::to_string(moteur.MinutesEcoulees) + " : " +
-           std::to_string(((moteur.Maintenant - moteur.DebutMatch) / 1000) % 60);
+    std::string texte = std::to_string(moteur.MinutesEcoulees) + " : " +
+                        std::to_string(((moteur.Maintenant - moteur.DebutMatch) / 1000) % 60);
+    if (texte != p.HorlogeDessinee) {
+        p.HorlogeDessinee = texte;
+        if (p.Appels.Horloge != nullptr) p.Appels.Horloge(p.Appels.Contexte, texte);
+    }
+    return texte;
 }
 
 // The score line and the messages in a picture smaller than 640 x 480: the same texts, at the

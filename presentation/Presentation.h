@@ -28,6 +28,8 @@ struct TAppelsPresentation {
     void (*Repeindre)(void* contexte, const TRectangle& zone, std::uint32_t drapeaux) = nullptr;
     // A milestone of the picture ("composition": the line-up is on screen), for the shell's trace.
     void (*Etape)(void* contexte, const char* etape) = nullptr;
+    // The clock's text over the picture changed (once per change, for the shell's trace).
+    void (*Horloge)(void* contexte, const std::string& texte) = nullptr;
 };
 
 inline constexpr int NombreTaillesPolice = 28;
@@ -66,6 +68,7 @@ struct TPresentation {
     bool CompteurVisible = true;        // false: the frame rate is left out (a host run without -fps)
     bool HorlogeVisible = true;         // false: the clock is left out (a replay file holds no time)
     bool AideTouches = true;            // false: the line-up shows no key help (a host owns the keys)
+    std::string HorlogeDessinee;        // the clock's text last drawn
     bool LegendeBut = false;            // "BUT !!!" is over the picture until the replay
     bool Abandon = false;               // the program is ending: no more data files loaded, no more set-up drawn
 

@@ -1,6 +1,7 @@
 #include "presentation/VideosButs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -10,6 +11,9 @@ namespace {
 
 constexpr int DureeImageRalentiMs = 50;
 constexpr int PauseFinMs = 2000;
+// The loudest sample of the sound track, about 3 dB below full scale: the lossy sound codec
+// overshoots the peaks it is given, and clipped samples would come back above full scale.
+constexpr float CreteMaximale = 0.7f;
 
 struct TEvenementSon {
     const char* Fichier;
@@ -48,7 +52,12 @@ std::vector<float> PisteSon(const std::string& sons, double duree) {
             piste[2 * i + 1] += e.Volume * mono[k];
         }
     }
-    for (float& v : piste) v = std::clamp(v, -1.0f, 1.0f);
+    // The goal sound over the crowd is louder than either: the whole track is turned down until its
+    // peak leaves that room (the same gain everywhere keeps the balance of the sounds).
+    float crete = 0.0f;
+    for (float v : piste) crete = std::max(crete, std::abs(v));
+    if (crete > CreteMaximale)
+        for (float& v : piste) v *= CreteMaximale / crete;
     return piste;
 }
 

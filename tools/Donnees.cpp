@@ -4,6 +4,7 @@
 #include <functional>
 #include <iterator>
 
+#include "tools/IconeSvg.h"
 #include "tools/Image.h"
 #include "tools/Modeles.h"
 #include "tools/Sons.h"
@@ -47,6 +48,8 @@ std::vector<TRecette> Recettes() {
     r.push_back({"SONS/klaxon.Wav", [] { return EncodeWav(SonKlaxon()); }});
     r.push_back({"SONS/Goal.Wav", [] { return EncodeWav(SonGoal()); }});
     r.push_back({"SONS/Sifflet.Wav", [] { return EncodeWav(SonSifflet()); }});
+    // Not loaded by the program: the icon its menu entry shows once installed.
+    r.push_back({"ICONES/gazonne.svg", [] { return Octets(IconeSvg()); }});
     return r;
 }
 

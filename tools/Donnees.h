@@ -1,6 +1,7 @@
 #pragma once
 // Every data file the screen saver loads, made from code: meshes and textures in
-// IMAGES/, sounds in SONS/. The same bytes on every run.
+// IMAGES/, sounds in SONS/; and the icon of its menu entry in ICONES/. The same
+// bytes on every run.
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -122,14 +122,16 @@ std::unique_ptr<Fl_RGB_Image> ChargeImageBmp(const std::string& fichier) {
 }
 
 TConfigForm::TConfigForm(Toptions& options, TOptionsSurface* surface, std::string images,
-                         std::vector<TPiloteAffichage> pilotes, std::vector<TModeAffichage> modes)
+                         std::vector<TPiloteAffichage> pilotes, std::vector<TModeAffichage> modes,
+                         TLiensConfiguration liens)
     : Options(options), Surface(surface), Images(std::move(images)), Pilotes(std::move(pilotes)),
-      Modes(std::move(modes)) {
+      Modes(std::move(modes)), Liens(std::move(liens)) {
     // Verdana's nearest free relative, in bold.
     Fl::set_font(PoliceTitre, "BDejaVu Sans");
 
     Fenetre = new Fl_Double_Window(399, 424, "Configuration");
     Fenetre->labelsize(TaillePolice);
+    Fenetre->xclass("gazonne");  // the menu entry's StartupWMClass: the desktop ties the window to it
     // The frame first, so the widgets over it draw on top.
     Bevel1 = new Fl_Box(FL_ENGRAVED_FRAME, 9, 245, 373, 116, nullptr);
 
@@ -139,14 +141,17 @@ TConfigForm::TConfigForm(Toptions& options, TOptionsSurface* surface, std::strin
     Label4->labelfont(PoliceTitre);
     Label4->labelsize(32);
     Label4->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE);
-    auto* site = new TEtiquetteLien(184, 64, 201, 13, SiteGazonne);
+    // The notes open on a double click; the manual on a click, and a double click on it opens the
+    // manual (its first press) and then the notes.
+    auto* site = new TEtiquetteLien(184, 64, 201, 13, Liens.Documentation.c_str());
     site->SurDoubleClic = [this] { LbSiteDblClick(); };
     LbSite = site;
-    // A double click on the address: the first press is a click, the second the double click.
-    auto* mail = new TEtiquetteLien(183, 88, 201, 13, MailGazonne);
+    auto* mail = new TEtiquetteLien(183, 88, 201, 13, Liens.Manuel.c_str());
     mail->SurClic = [this] { LbMailClick(); };
     mail->SurDoubleClic = [this] { LbSiteDblClick(); };
     LbMail = mail;
+    if (Liens.Documentation.empty()) LbSite->hide();
+    if (Liens.Manuel.empty()) LbMail->hide();
 
     Label5 = Etiquette(16, 136, 60, 13, "Options", true);
     CbJouerSons = Bouton<Fl_Check_Button>(32, 152, 129, 17, "Jouer les sons");
@@ -254,9 +259,13 @@ void TConfigForm::Button1Click() {
 
 void TConfigForm::Button2Click() { Fenetre->hide(); }
 
-void TConfigForm::LbSiteDblClick() { OuvreAdresse(AdresseSite(LbSite->label())); }
+void TConfigForm::LbSiteDblClick() {
+    if (!Liens.AdresseDocumentation.empty()) OuvreAdresse(Liens.AdresseDocumentation);
+}
 
-void TConfigForm::LbMailClick() { OuvreAdresse(AdresseCourriel(LbMail->label())); }
+void TConfigForm::LbMailClick() {
+    if (!Liens.AdresseManuel.empty()) OuvreAdresse(Liens.AdresseManuel);
+}
 
 // --- the main window's configuration mode -------------------------------------------------
 
@@ -275,7 +284,8 @@ void MontreConfiguration(TIntro& intro) {
     surface.Hauteur = intro.HauteurAffichage;
     surface.Bits = intro.BitsAffichage;
     {
-        TConfigForm form(intro.Options, &surface, intro.Chemin.Images, ListePilotes(), ModesProposes(ListeModes()));
+        TConfigForm form(intro.Options, &surface, intro.Chemin.Images, ListePilotes(), ModesProposes(ListeModes()),
+                         LiensInstalles(intro.Chemin.Racine));
         form.MontreModal();
     }
     intro.Pilote = surface.Pilote;

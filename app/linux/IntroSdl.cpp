@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +86,17 @@ int LargeurEcran() {
 
 int MontreBoiteSeule(const std::string& texte) {
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TitreApplication, texte.c_str(), nullptr) == 0 ? 0 : 1;
+}
+
+bool ErreursLues() {
+    if (isatty(STDERR_FILENO) != 0) return true;
+    const int terminal = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (terminal >= 0) {
+        close(terminal);
+        return true;
+    }
+    struct stat s {};
+    return fstat(STDERR_FILENO, &s) == 0 && (S_ISFIFO(s.st_mode) || S_ISREG(s.st_mode));
 }
 
 bool BoiteMessage(const std::string& texte) {
@@ -344,6 +357,14 @@ void TraiteMessagesEnAttente(TIntro& intro) {
 }
 
 void AttendMessage(TIntro& intro, std::uint32_t ms) {
+    if (intro.Hote.Actif) {
+        // Not SDL's wait under a host: while it waits, SDL wakes itself with an X event sent to the
+        // window, the host's, which the host may destroy meanwhile; that X error is not ours to catch
+        // and ends the program. Short sleeps between the event passes instead (the host holds the input).
+        SDL_Delay(std::min<std::uint32_t>(ms, 5));
+        TraiteMessagesEnAttente(intro);
+        return;
+    }
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) {
         TraiteEvenement(intro, e);

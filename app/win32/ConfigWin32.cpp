@@ -22,6 +22,7 @@ enum : int {
 struct TDialogue {
     TIntro* Intro = nullptr;
     TEtatConfig Etat;
+    TLiensConfiguration Liens;
     TOptionsSurface Surface;
     HWND Fenetre = nullptr;
     HFONT Police = nullptr, Gras = nullptr, Titre = nullptr, Lien = nullptr;
@@ -74,8 +75,12 @@ void Button1Click(TDialogue& d) {
 
 void Dispose(TDialogue& d, int ppp);
 
-void LbSiteDblClick(TDialogue&) { OuvreAdresse(AdresseSite(SiteGazonne)); }
-void LbMailClick(TDialogue&) { OuvreAdresse(AdresseCourriel(MailGazonne)); }
+void LbSiteDblClick(TDialogue& d) {
+    if (!d.Liens.AdresseDocumentation.empty()) OuvreAdresse(d.Liens.AdresseDocumentation);
+}
+void LbMailClick(TDialogue& d) {
+    if (!d.Liens.AdresseManuel.empty()) OuvreAdresse(d.Liens.AdresseManuel);
+}
 
 LRESULT CALLBACK ProcedureDialogue(HWND f, UINT message, WPARAM w, LPARAM l) {
     TDialogue* d = Courant;
@@ -187,6 +192,7 @@ void Dispose(TDialogue& d, int ppp) {
                                              Echelle(112, ppp), LR_LOADFROMFILE));
     for (const TPlace& p : Places) {
         HWND c = Element(d, p.Id);
+        if (c == nullptr) continue;  // a link left out
         SetWindowPos(c, nullptr, Echelle(p.X, ppp), Echelle(p.Y, ppp), Echelle(p.L, ppp), Echelle(p.H, ppp),
                      SWP_NOZORDER | SWP_NOACTIVATE);
         const HFONT police = p.Police == TPolice::Grasse ? d.Gras
@@ -201,8 +207,11 @@ void Dispose(TDialogue& d, int ppp) {
 void Construit(TDialogue& d) {
     Controle(d, L"STATIC", "", SS_BITMAP, 0, 0, 0, 0, IdLogo, nullptr);
     Controle(d, L"STATIC", "Gazonne", SS_CENTER, 0, 0, 0, 0, IdTitre, nullptr);
-    Controle(d, L"STATIC", SiteGazonne, SS_CENTER | SS_NOTIFY, 0, 0, 0, 0, IdSite, nullptr);
-    Controle(d, L"STATIC", MailGazonne, SS_CENTER | SS_NOTIFY, 0, 0, 0, 0, IdMail, nullptr);
+    // The links under the product name, those there is something to open with.
+    if (!d.Liens.Documentation.empty())
+        Controle(d, L"STATIC", d.Liens.Documentation, SS_CENTER | SS_NOTIFY, 0, 0, 0, 0, IdSite, nullptr);
+    if (!d.Liens.Manuel.empty())
+        Controle(d, L"STATIC", d.Liens.Manuel, SS_CENTER | SS_NOTIFY, 0, 0, 0, 0, IdMail, nullptr);
     Controle(d, L"STATIC", "Options", 0, 0, 0, 0, 0, IdOptions, nullptr);
     Controle(d, L"BUTTON", "Jouer les sons", BS_AUTOCHECKBOX | WS_TABSTOP, 0, 0, 0, 0, IdSons, nullptr);
     Controle(d, L"BUTTON", "Limiter le nombre d'images par seconde (FPS)", BS_AUTOCHECKBOX | WS_TABSTOP, 0, 0, 0, 0,
@@ -238,6 +247,7 @@ void MontreConfiguration(TIntro& intro) {
     d.Surface.Hauteur = intro.HauteurAffichage;
     d.Surface.Bits = intro.BitsAffichage;
     d.Etat = EtatInitial(intro.Options, ListePilotes(), ModesProposes(ListeModes()));
+    d.Liens = LiensInstalles(intro.Chemin.Racine);
 
     WNDCLASSEXW c{};
     c.cbSize = sizeof c;

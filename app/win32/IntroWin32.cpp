@@ -147,6 +147,14 @@ std::string ErreurPlateforme() {
     return resultat;
 }
 
+bool ErreursLues() {
+    // A program of the windows subsystem gets standard handles only when its caller redirects them.
+    HANDLE erreurs = GetStdHandle(STD_ERROR_HANDLE);
+    if (erreurs == nullptr || erreurs == INVALID_HANDLE_VALUE) return false;
+    const DWORD type = GetFileType(erreurs);
+    return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE || type == FILE_TYPE_DISK;
+}
+
 bool BoiteMessage(const std::string& texte) {
     MessageSysteme(TitreApplication, texte, true);  // the system's box wraps its text itself
     return true;

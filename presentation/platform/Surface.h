@@ -90,7 +90,8 @@ struct TSurface {
     bool FenetreAnous = false;  // we made the window and destroy it
     int Largeur = 0;            // drawable size in pixels
     int Hauteur = 0;
-    bool SyncVerticale = false;  // what the driver really does
+    bool SyncVerticale = false;  // what the driver accepted (it may still not wait: software GL)
+    int Rafraichissement = 0;    // the display's refresh rate in hertz; 0: the system does not say
     bool Initialisee = false;
 
     TScene Scene;        // the retained scene: frames, meshes, lights, camera

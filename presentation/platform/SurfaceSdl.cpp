@@ -220,6 +220,9 @@ bool InitialiseSurface(TSurface& s, std::string* erreur) {
     ActualiseTaille(s);
     s.FenetreAvecProfondeur = AvecProfondeur();
     DefinitSyncVerticale(s, s.Options.AttenteVBL);
+    SDL_DisplayMode mode{};
+    const int ecran = SDL_GetWindowDisplayIndex(FenetreSdl(s));
+    s.Rafraichissement = SDL_GetCurrentDisplayMode(ecran < 0 ? 0 : ecran, &mode) == 0 ? mode.refresh_rate : 0;
     if (TTF_WasInit() == 0 && TTF_Init() != 0) return echec(std::string("fonts: ") + TTF_GetError());
     std::string message;
     if (!CreeRendu(s, &message)) return echec(message);

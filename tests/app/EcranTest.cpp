@@ -561,6 +561,77 @@ TEST_F(Ecran, LimiteDImagesEtModeManuel) {
     EXPECT_EQ(etat["Affichage"], "800x600x16");
 }
 
+TEST_F(Ecran, LHorlogeNeMontreJamaisPlusQueLeTempsEcoule) {
+    // The real clock: every text the clock shows (traced at each change, with the milliseconds since
+    // the program started, which began before the match) is at most the time that has passed. The
+    // first is the kick-off's, drawn under the line-up picture before the first frame: 0 : 0.
+    TProcessus p;
+    Bac.Lance(p, {"/s", "--seed", "5"});
+    ASSERT_TRUE(p.AttendTrace(" images 100\n", 60000)) << p.Lu;
+    p.Signal(SIGTERM);
+    ASSERT_TRUE(p.Attend(5000));
+    std::istringstream lignes(p.Lu);
+    std::string ligne;
+    std::vector<std::string> horloges;
+    while (std::getline(lignes, ligne)) {
+        const auto k = ligne.find(" horloge ");
+        if (k == std::string::npos) continue;
+        const long ms = std::stol(ligne.substr(0, k));
+        const std::string texte = ligne.substr(k + 9);
+        const auto deuxPoints = texte.find(" : ");
+        ASSERT_NE(deuxPoints, std::string::npos) << ligne;
+        const long secondes = std::stol(texte.substr(0, deuxPoints)) * 60 + std::stol(texte.substr(deuxPoints + 3));
+        EXPECT_LE(secondes * 1000, ms) << "\"" << texte << "\" shown " << ms << " ms after the start";
+        horloges.push_back(texte);
+    }
+    ASSERT_GE(horloges.size(), 2u);
+    EXPECT_EQ(horloges.front(), "0 : 0") << "the kick-off";
+}
+
+// The millisecond of the trace line "images N".
+long TopImages(const std::string& trace, long n) {
+    const std::string cle = " images " + std::to_string(n) + "\n";
+    const auto p = trace.find(cle);
+    if (p == std::string::npos) return -1;
+    const auto debut = trace.rfind('\n', p);
+    return std::stol(trace.substr(debut == std::string::npos ? 0 : debut + 1, p));
+}
+
+struct CasCadence {
+    std::vector<std::string> Arguments;
+    const char* Cadence;  // the state's Cadence: the display's pace the timer holds, 0: none
+    double ImagesParSecondeMax;  // 0: not measured
+};
+
+TEST_F(Ecran, PasPlusViteQueLAffichage) {
+    // Xvfb's GL (llvmpipe) takes vertical sync and does not wait: with it asked for (the default),
+    // the frame timer holds the frames to the display, 60 a second (Xvfb names no refresh rate).
+    // Upper bounds only: a loaded machine is slower, never faster.
+    const CasCadence cas[] = {
+        {{"/s", "--seed", "5"}, "60", 61},
+        {{"/s", "--seed", "5", "--auto-driver", "0", "--limit-fps", "1"}, "60", 51},  // the limit still holds
+        {{"/s", "--seed", "5", "--auto-driver", "0", "--vsync", "0"}, "0", 0},  // no sync: as fast as it goes
+        {{"/s", "--seed", "5", "--frames", "250"}, "0", 0},  // a recorded run: its clock counts frames
+    };
+    for (const CasCadence& c : cas) {
+        std::string nom;
+        for (const std::string& a : c.Arguments) nom += a + " ";
+        SCOPED_TRACE(nom);
+        fs::remove(Bac.Etat());
+        TProcessus p;
+        Bac.Lance(p, c.Arguments, {"GAZONNE_ATTENTES_COURTES=1"});
+        ASSERT_TRUE(p.AttendTrace(" images 250\n", 60000)) << p.Lu;
+        p.Signal(SIGTERM);
+        ASSERT_TRUE(p.Attend(5000));
+        EXPECT_EQ(Etat()["Cadence"], c.Cadence);
+        if (c.ImagesParSecondeMax <= 0) continue;
+        // Frames 50 to 250: past the line-up picture, a goal's waits only slow them.
+        const long debut = TopImages(p.Lu, 50), fin = TopImages(p.Lu, 250);
+        ASSERT_GT(fin, debut);
+        EXPECT_LE(200 * 1000.0 / static_cast<double>(fin - debut), c.ImagesParSecondeMax);
+    }
+}
+
 TEST_F(Ecran, LaPartieFinitALHeure) {
     // One minute of synthetic clock is 3000 frames of 20 ms: the end test stops the run there.
     TProcessus p;

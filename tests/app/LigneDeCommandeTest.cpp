@@ -53,3 +53,48 @@ TEST(LigneDeCommande, LAideNommeLesModesLesOptionsEtLesTouches) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame timer fires frame after frame at the given lateness (ms after each one is due): the
+// times they fire.
+std::vector<std::uint32_t> Tirs(TMinuterie& t, std::uint32_t debut, const std::vector<std::uint32_t>& retards) {
+    std::vector<std::uint32_t> tirs;
+    std::uint32_t due = debut;
+    for (std::uint32_t retard : retards) {
+        tirs.push_back(due + retard);
+        due = ProchaineImage(t, due + retard);
+    }
+    return tirs;
+}
+
+}  // namespace
+
+TEST(Cadence, SoixanteImagesParSecondeAuPlusSansRattrapage) {
+    // Held to a 60 Hz display: frame n of a run is due n x 1000 / 60 ms after its start (16 or 17 ms
+    // apart on the millisecond clock), so on time the run makes exactly 60 frames a second.
+    TMinuterie t;
+    t.Cadence = 60;
+    t.DebutCadence = 1000;
+    const std::vector<std::uint32_t> tirs = Tirs(t, 1000, std::vector<std::uint32_t>(61, 0));
+    EXPECT_EQ(tirs.back(), 2000u);
+    for (std::size_t i = 1; i < tirs.size(); ++i) EXPECT_TRUE(tirs[i] - tirs[i - 1] == 16 || tirs[i] - tirs[i - 1] == 17);
+    // A frame a little late keeps the run's times; one more than a frame late (a goal's waits)
+    // starts a new run from then: no burst of frames to catch up.
+    TMinuterie u;
+    u.Cadence = 60;
+    u.DebutCadence = 0;
+    EXPECT_EQ(ProchaineImage(u, 0), 16u);
+    EXPECT_EQ(ProchaineImage(u, 16 + 10), 33u);
+    EXPECT_EQ(ProchaineImage(u, 33 + 500), 533u + 16);
+    // The frame limit's 20 ms, slower than the display, wins; without a display's pace the limit alone.
+    TMinuterie v;
+    v.Cadence = 60;
+    v.Intervalle = 20;
+    EXPECT_EQ(ProchaineImage(v, 100), 120u);
+    TMinuterie w;
+    w.Intervalle = 20;
+    EXPECT_EQ(ProchaineImage(w, 100), 120u);
+    w.Intervalle = 0;
+    EXPECT_EQ(ProchaineImage(w, 100), 100u);
+}

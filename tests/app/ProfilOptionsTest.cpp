@@ -206,9 +206,29 @@ TEST(Options, EquipesExternesLuesEtGardees) {
     EXPECT_EQ(LireOptions(d.Dossier()).JouerExternes, 0);
 }
 
-TEST(Adresses, SiteEtCourriel) {
-    EXPECT_EQ(AdresseSite("www.exemple.fr"), "http://www.exemple.fr");
-    EXPECT_EQ(AdresseCourriel("contact@exemple.fr"), "mailto:contact@exemple.fr");
+TEST(Adresses, FichierEncode) {
+    EXPECT_EQ(AdresseFichier("/usr/local/share/doc/gazonne/"), "file:///usr/local/share/doc/gazonne/");
+    EXPECT_EQ(AdresseFichier("/home/élise/mes docs/#1?"), "file:///home/%C3%A9lise/mes%20docs/%231%3F");
+}
+
+// The dialog's links point at what an install under a prefix put beside the program, and only that.
+TEST(Adresses, LiensDeCeQuiEstInstalle) {
+    DossierTemporaire d;
+    const std::string prefixe = d.Dossier() + "pre fixe";
+    const std::string racine = prefixe + "/lib/gazonne/";
+    std::filesystem::create_directories(racine);
+    TLiensConfiguration l = LiensInstalles(racine);
+    EXPECT_EQ(l.Documentation, "") << "a build folder: no link";
+    EXPECT_EQ(l.Manuel, "");
+    std::filesystem::create_directories(prefixe + "/share/doc/gazonne");
+    std::filesystem::create_directories(prefixe + "/share/man/man6");
+    Ecrit(prefixe + "/share/man/man6/gazonne.6", ".TH GAZONNE 6\n");
+    l = LiensInstalles(racine);
+    EXPECT_EQ(l.Documentation, "Documentation");
+    EXPECT_EQ(l.AdresseDocumentation, AdresseFichier(std::filesystem::canonical(prefixe).string() + "/share/doc/gazonne/"));
+    EXPECT_EQ(l.Manuel, "Manuel : man 6 gazonne");
+    EXPECT_EQ(l.AdresseManuel, "man:gazonne(6)");
+    EXPECT_EQ(LiensInstalles("").Documentation, "");
 }
 
 TEST(Intro, ModeSelonLePremierArgument) {

@@ -211,8 +211,17 @@ TEST_F(Dialogue, Logo) {
     EXPECT_EQ(F->ImageLogo->image(), nullptr);
 }
 
-TEST_F(Dialogue, AdressesOuvertesAuClicEtAuDoubleClic) {
-    Ouvre();
+TEST_F(Dialogue, LiensOuvertsAuClicEtAuDoubleClic) {
+    // Installed: the notes' folder and the manual page.
+    const TLiensConfiguration liens{"Documentation", "file:///p/share/doc/gazonne/", "Manuel : man 6 gazonne",
+                                    "man:gazonne(6)"};
+    F = std::make_unique<TConfigForm>(O, &S, (Bac.Donnees() / "IMAGES").string() + "/", Pilotes, Modes, liens);
+    F->OuvreAdresse = [this](const std::string& a) { Ouvertes.push_back(a); };
+    F->Montre();
+    Fl::check();
+    EXPECT_STREQ(F->LbSite->label(), "Documentation");
+    EXPECT_STREQ(F->LbMail->label(), "Manuel : man 6 gazonne");
+    EXPECT_TRUE(F->LbSite->visible() && F->LbMail->visible());
     struct TCas {
         Fl_Widget* Etiquette;
         int Clics;
@@ -220,9 +229,9 @@ TEST_F(Dialogue, AdressesOuvertesAuClicEtAuDoubleClic) {
     };
     const TCas cas[] = {
         {F->LbSite, 0, nullptr},
-        {F->LbSite, 1, "http://www.example.org/gazonne"},
-        {F->LbMail, 0, "mailto:gazonne@example.org"},
-        {F->LbMail, 1, "http://www.example.org/gazonne"},
+        {F->LbSite, 1, "file:///p/share/doc/gazonne/"},
+        {F->LbMail, 0, "man:gazonne(6)"},
+        {F->LbMail, 1, "file:///p/share/doc/gazonne/"},
     };
     for (const TCas& c : cas) {
         Ouvertes.clear();
@@ -235,6 +244,15 @@ TEST_F(Dialogue, AdressesOuvertesAuClicEtAuDoubleClic) {
             EXPECT_EQ(Ouvertes, std::vector<std::string>{c.Ouverte});
     }
     Fl::e_clicks = 0;
+    // Nothing installed (a build folder): no link is shown, and nothing is opened.
+    F.reset();
+    Ouvre();
+    EXPECT_FALSE(F->LbSite->visible());
+    EXPECT_FALSE(F->LbMail->visible());
+    Ouvertes.clear();
+    F->LbMailClick();
+    F->LbSiteDblClick();
+    EXPECT_TRUE(Ouvertes.empty());
 }
 
 TEST_F(Dialogue, ModalJusquAOk) {

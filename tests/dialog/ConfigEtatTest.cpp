@@ -168,11 +168,6 @@ TEST(ConfigEtat, OkEcritLesCasesEnZeroOuUn) {
         }
 }
 
-TEST(ConfigEtat, Adresses) {
-    EXPECT_EQ(AdresseSite(SiteGazonne), "http://www.example.org/gazonne");
-    EXPECT_EQ(AdresseCourriel(MailGazonne), "mailto:gazonne@example.org");
-}
-
 TEST(ConfigEtat, LogoLuOuRefuse) {
     bac::TBac bac{"/bin/true"};
     const auto dossier = bac.Donnees() / "IMAGES";

@@ -9,6 +9,7 @@
 #include "lib/Erreur.h"
 #include "presentation/Disposition.h"
 #include "presentation/Presentation.h"
+#include "strategies/Strategies.h"
 
 namespace {
 
@@ -233,6 +234,33 @@ TEST_F(Banc, AfficheScorePlaceLesTextes) {
     AfficheScore(p, moteur, false);
     EXPECT_EQ(Texte(c, "FPS: 57"), nullptr);
     EXPECT_NE(Texte(c, "90 : 0"), nullptr);
+}
+
+TEST_F(Banc, UnMatchQuiCommenceMontreZeroZero) {
+    // What the clock shows between the match start and its first frame (the kick-off's picture):
+    // a fresh engine whose first tick is 5 s into the run, and a host's next match after one
+    // that lasted its 90 minutes.
+    struct TCas {
+        std::uint32_t FinPrecedent;  // tick count of the last frame before, 0: none
+        std::uint16_t MinutesPrecedent;
+        std::uint32_t Debut;
+    };
+    for (const TCas& c : {TCas{0, 0, 5000}, TCas{5000 + 90 * 60000, 90, 5000 + 90 * 60000 + 40}}) {
+        SCOPED_TRACE(c.Debut);
+        TMoteur mo;
+        CreeMoteur(mo, 4, &TableStrategies());
+        TireMatchEcranDeVeille(mo);
+        mo.Maintenant = c.FinPrecedent;
+        mo.MinutesEcoulees = c.MinutesPrecedent;
+        JoueMatch(mo, c.Debut);
+        VideCanevas(surface.FondEcran);
+        AfficheScore(p, mo, true);
+        EXPECT_NE(Texte(surface.FondEcran, "0 : 0"), nullptr);
+        ImageSuivante(mo, c.Debut + 3400);
+        VideCanevas(surface.FondEcran);
+        AfficheScore(p, mo, true);
+        EXPECT_NE(Texte(surface.FondEcran, "0 : 3"), nullptr) << "then the time since the start";
+    }
 }
 
 TEST_F(Banc, MessagesRestentEtPalissent) {

@@ -49,15 +49,43 @@ grep -qx "Revoir=$buts" "$tmp/etat2" || echec "Left from the first goal: $(grep 
 grep -qx "Score=$(grep '^Score=' "$tmp/Ralenti.txt" | tail -n1 | tr -d '\r' | cut -d= -f2)" "$tmp/etat2" \
   || echec "the last goal's score is not shown"
 
-# A bad file: the reader's message, exit 1, no window.
+# A bad file from a script: the reader's message on standard error, exit 1 within a second,
+# no box (the runs may show boxes: GAZONNE_SANS_BOITES is unset). Each case names how
+# standard error is read: a file or a pipe without a terminal (setsid leaves the terminal
+# behind), a terminal (script gives one).
 printf 'Score=1;0\r\nE1:1;2;3|\r\n' > "$tmp/mauvais.txt"
-set +e
-"$gazonne" --replay "$tmp/mauvais.txt" 2> "$tmp/erreur"; code=$?
-set -e
-[ $code -eq 1 ] || echec "bad file: exit $code"
-grep -q "mauvais.txt, ligne 2 : 6 joueurs attendus pour l'équipe 1, 1 lus" "$tmp/erreur" || echec "message: $(cat "$tmp/erreur")"
-set +e
-"$gazonne" --replay "$tmp/absent.txt" 2> "$tmp/erreur"; code=$?
-set -e
-[ $code -eq 1 ] && grep -q "absent.txt" "$tmp/erreur" || echec "missing file: exit $code, $(cat "$tmp/erreur")"
+refus() {
+  local lecture="$1" attendu="$2"; shift 2
+  local debut fin code
+  debut=$(date +%s%N)
+  set +e
+  case "$lecture" in
+    fichier) env -u GAZONNE_SANS_BOITES setsid -w "$gazonne" --replay "$@" 2> "$tmp/erreur"; code=$? ;;
+    tube) env -u GAZONNE_SANS_BOITES setsid -w "$gazonne" --replay "$@" 2>&1 >/dev/null | cat > "$tmp/erreur"
+          code=${PIPESTATUS[0]} ;;
+    terminal) env -u GAZONNE_SANS_BOITES script -qec "$(printf '%q ' "$gazonne" --replay "$@")" /dev/null > "$tmp/erreur"
+              code=$? ;;
+  esac
+  set -e
+  fin=$(date +%s%N)
+  echo "--replay $* ($lecture): exit $code in $(( (fin - debut) / 1000000 )) ms: $(tr -d '\r' < "$tmp/erreur")"
+  [ $code -eq 1 ] || echec "$* ($lecture): exit $code"
+  [ $(( fin - debut )) -lt 1000000000 ] || echec "$* ($lecture): not within a second"
+  grep -qF "$attendu" "$tmp/erreur" || echec "$* ($lecture): message: $(cat "$tmp/erreur")"
+}
+for lecture in fichier tube terminal; do
+  refus $lecture "mauvais.txt, ligne 2 : 6 joueurs attendus pour l'équipe 1, 1 lus" "$tmp/mauvais.txt"
+  refus $lecture "absent.txt : fichier introuvable ou illisible" "$tmp/absent.txt"
+done
+# No goal recorded yet: the data folder's file is absent (a match without a goal leaves none).
+rm -f "$tmp/donnees/Ralenti.txt"
+refus fichier "Ralenti.txt : aucun but enregistré pour l'instant"
+
+# Started from a desktop (no terminal, standard error to /dev/null): the reason in a box.
+env -u GAZONNE_SANS_BOITES GAZONNE_TRACE=1 setsid "$gazonne" --replay "$tmp/mauvais.txt" > "$tmp/trace" 2>/dev/null &
+pid=$!
+for _ in $(seq 100); do grep -q ' boite$' "$tmp/trace" && break; sleep 0.1; done
+grep -q ' boite$' "$tmp/trace" || { kill $pid; echec "no box where nobody reads standard error"; }
+kill -TERM $pid
+wait $pid || true
 echo "viewer OK"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # gazonne-shots --video, decoded back with FFmpeg: one WebM per goal, its size, frame
-# count, duration and Opus sound stream; the same file twice gives the same decoded
-# frames; the first frame matches the viewer's picture of it. Then the seed form.
+# count, duration and Opus sound stream, whose decoded peak stays below full scale; the
+# same file twice gives the same decoded frames; the first frame matches the viewer's
+# picture of it. Then the seed form.
 set -euo pipefail
 source "$(dirname "$0")/commun.sh"
 shots="$app/gazonne-shots"
@@ -35,6 +36,15 @@ for f in "$tmp/v1/but-001.webm" "$tmp/v1/but-002.webm"; do
   [ "$n" -eq 350 ] || echec "$f: $n frames"
   [ "$audio" = opus ] || echec "$f: audio $audio"
   awk -v d="$duree" 'BEGIN { exit !(d >= 6.99 && d <= 7.03) }' || echec "$f: duration $duree"
+done
+
+# The sound below full scale once decoded (the goal sound over the crowd used to come back at
+# 1.03): the peak of the decoded samples, in floating point, at most -1 dBFS.
+for f in "$tmp/v1/but-001.webm" "$tmp/v1/but-002.webm"; do
+  crete=$(ffmpeg -hide_banner -nostats -i "$f" -map 0:a -af astats=measure_perchannel=none:measure_overall=Peak_level \
+            -f null - 2>&1 | sed -n 's/.*Peak level dB: *//p' | tail -n1)
+  echo "$(basename "$f"): decoded sound peak $crete dBFS"
+  awk -v c="$crete" 'BEGIN { exit !(c != "" && c + 0 <= -1.0) }' || echec "$f: decoded sound peak $crete dBFS"
 done
 
 # The same input twice: the same decoded frames.

@@ -49,7 +49,7 @@ const std::vector<std::string> NomsAttendus = {
     "IMAGES/texB5.bmp", "IMAGES/texB6.bmp", "IMAGES/texJ1.bmp", "IMAGES/texJ2.bmp", "IMAGES/texJ3.bmp",
     "IMAGES/texJ4.bmp", "IMAGES/texJ5.bmp", "IMAGES/texJ6.bmp", "IMAGES/tribune.bmp", "IMAGES/Logo.bmp",
     "IMAGES/Bouton.bmp", "SONS/Arbitre.Wav", "SONS/bleu.Wav",   "SONS/jaune.Wav",   "SONS/foule.Wav",
-    "SONS/klaxon.Wav",  "SONS/Goal.Wav",    "SONS/Sifflet.Wav"};
+    "SONS/klaxon.Wav",  "SONS/Goal.Wav",    "SONS/Sifflet.Wav", "ICONES/gazonne.svg"};
 
 std::filesystem::path DossierTemporaire(const std::string& nom) {
     // The process number keeps parallel runs of the tests apart.

@@ -231,6 +231,11 @@ bool InitialiseSurface(TSurface& s, std::string* erreur) {
     if (!ChargeFonctionsGL(&manquante)) return echec(std::string("OpenGL 3.3: no ") + manquante);
     ActualiseTaille(s);
     DefinitSyncVerticale(s, s.Options.AttenteVBL);
+    // 0 and 1 stand for the hardware's default rate, which the system does not name.
+    HDC dc = GetDC(FenetreDe(s));
+    const int hertz = dc != nullptr ? GetDeviceCaps(dc, VREFRESH) : 0;
+    if (dc != nullptr) ReleaseDC(FenetreDe(s), dc);
+    s.Rafraichissement = hertz > 1 ? hertz : 0;
     if (!CreeRendu(s, &message)) return echec(message);
     s.Initialisee = true;
     if (s.SurInitialisation != nullptr) s.SurInitialisation(s.Contexte, s);
