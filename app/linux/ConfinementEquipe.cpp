@@ -184,7 +184,7 @@ bool ChargeFiltre(bool chargement, std::string& raison) {
                           SCMP_SYS(clock_gettime), SCMP_SYS(clock_getres),   SCMP_SYS(gettimeofday),
                           SCMP_SYS(nanosleep),      SCMP_SYS(clock_nanosleep), SCMP_SYS(getpid),
                           SCMP_SYS(gettid),         SCMP_SYS(sched_yield),    SCMP_SYS(restart_syscall),
-                          SCMP_SYS(getrandom)};
+                          SCMP_SYS(getrandom),      SCMP_SYS(sigaltstack)};
     const int chargeur[] = {SCMP_SYS(fstat), SCMP_SYS(newfstatat), SCMP_SYS(statx), SCMP_SYS(lseek), SCMP_SYS(pread64)};
     // Opening for writing, creating, truncating or appending is never allowed.
     const scmp_datum_t ecriture = O_ACCMODE | O_CREAT | O_TRUNC | O_APPEND | __O_TMPFILE;

@@ -75,7 +75,8 @@ int Verifie() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--check") == 0) return Verifie();
+    // Confined, the process ends without exit handlers: they might open files or start threads.
+    if (argc == 2 && std::strcmp(argv[1], "--check") == 0) _exit(Verifie());
     if (argc != 4) {
         std::fprintf(stderr, "usage: gazonne-equipe LIBRARY SIDE PARENT-PID (started by gazonne and gazonne-match)\n"
                              "       gazonne-equipe --check\n");

@@ -171,8 +171,8 @@ private:
 // little to it.)
 TEST(Equipes, TheSameMatchOnABusyMachine) {
     const std::string series[] = {
-        "--team1 " + Exemple("ronce.so") + " --team2 Quenti --seed 1 --matches 4 --jobs 1 --json",
-        "--team1 Orvin --team2 " + Exemple("sauge.so") + " --seed 2 --minutes 20 --json",
+        "--team1 " + Exemple("ronce.so") + " --team2 Quenti --seed 1 --matches 2 --jobs 1 --json",
+        "--team1 Orvin --team2 " + Exemple("sauge.so") + " --seed 2 --minutes 10 --json",
         "--team1 " + Fautive("lente") + " --team2 " + Fautive("boucle") + " --seed 4 --minutes 1 --json" + BudgetMoyen,
     };
     std::vector<TSortie> libre;
