@@ -162,17 +162,19 @@ private:
     std::vector<pid_t> Boucles;
 };
 
+// A budget that the examples' decisions (microseconds) keep within even on a
+// busy virtual machine, where the kernel at times counts a few milliseconds
+// more to a process than it ran (docs/teams.md).
+const std::string BudgetCharge = " --budget 20";
+
 // The same seed gives the same match, the machine idle or busy: the program
 // waits for every answer and only the team's processor time decides what
 // counts, so even a team that runs over its budget (100 ms on 50, three ticks)
-// or loops (killed after 20 budgets) loses the same ticks. (Its time should
-// stay well off a whole number of budgets: where the kernel counts the
-// interrupts it serves in the running process's time, a busy machine adds a
-// little to it.)
+// or loops (killed after 20 budgets) loses the same ticks.
 TEST(Equipes, TheSameMatchOnABusyMachine) {
     const std::string series[] = {
-        "--team1 " + Exemple("ronce.so") + " --team2 Quenti --seed 1 --matches 2 --jobs 1 --json",
-        "--team1 Orvin --team2 " + Exemple("sauge.so") + " --seed 2 --minutes 10 --json",
+        "--team1 " + Exemple("ronce.so") + " --team2 Quenti --seed 1 --matches 2 --jobs 1 --json" + BudgetCharge,
+        "--team1 Orvin --team2 " + Exemple("sauge.so") + " --seed 2 --minutes 10 --json" + BudgetCharge,
         "--team1 " + Fautive("lente") + " --team2 " + Fautive("boucle") + " --seed 4 --minutes 1 --json" + BudgetMoyen,
     };
     std::vector<TSortie> libre;
@@ -204,14 +206,14 @@ pid_t ProcessusEquipe(const std::string& bibliotheque) {
 }
 
 // A team's process that the machine does not run for a while (stopped here,
-// 200 ms at a time, as a very busy machine may leave a process) plays the same
+// 600 ms at a time, as a very busy machine may leave a process) plays the same
 // match: the program waits for its answers instead of playing on without them.
 TEST(Equipes, TheSameMatchWhenTheTeamIsNotRunForAWhile) {
     std::string modele = testing::TempDir() + "gazonne-arret-XXXXXX";
     const std::filesystem::path dossier = mkdtemp(modele.data());
     const std::string copie = (dossier / "ronce.so").string();  // a path no other test runs
     std::filesystem::copy_file(Exemple("ronce.so"), copie);
-    const std::string arguments = "--team1 " + copie + " --team2 Quenti --seed 1 --json";
+    const std::string arguments = "--team1 " + copie + " --team2 Quenti --seed 1 --json" + BudgetCharge;
     const TSortie libre = Lance(arguments);
     ASSERT_EQ(libre.Code, 0) << libre.Erreurs;
     TSortie arrete;
@@ -224,7 +226,7 @@ TEST(Equipes, TheSameMatchWhenTheTeamIsNotRunForAWhile) {
     while (!fini && arrets < 3) {
         const pid_t p = ProcessusEquipe(copie);
         if (p > 0 && kill(p, SIGSTOP) == 0) {
-            usleep(200000);
+            usleep(600000);
             kill(p, SIGCONT);
             ++arrets;
         }
