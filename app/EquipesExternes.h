@@ -1,9 +1,10 @@
 #pragma once
 // Teams from outside libraries (include/gazonne/equipe.h) for the runner and
-// the screen saver. On Linux each library runs in a confined child process of
-// its own (one per side and match) and answers through shared memory; a
-// decision that is late, a crash or a bad output makes the side stand still
-// for that tick and is counted, never more.
+// the screen saver. On Linux each library runs in a child process of its own
+// (one per side and match), confined before the library is loaded, and answers
+// through shared memory. The program waits for every answer, timing it by the
+// child's processor clock: a decision over its budget, a crash or a bad output
+// makes the side stand still and is counted, never more.
 #include <memory>
 #include <string>
 
@@ -12,11 +13,15 @@
 struct TReglagesExterne {
     int BudgetMs = 2;      // processor time one decision or placement may take
     bool Confine = true;   // false: the library runs inside this process, unprotected (debugging, measuring)
+    // Real time the program waits for one more budget of the team's processor
+    // time before it kills the team (one that sleeps or is stopped): far longer
+    // than a busy machine delays a team that computes (20 budgets when longer).
+    double AttenteMaxS = 10;
 };
 
 // What went wrong during one match, counted per tick.
 struct TIncidentsExterne {
-    long long HorsDelai = 0;         // answers not given within the budget (the tick is dropped)
+    long long HorsDelai = 0;         // ticks lost to decisions over the budget (one per budget a decision took)
     long long Pannes = 0;            // the child died (crash, forbidden system call) or was killed for looping
     long long SortiesInvalides = 0;  // answers with a value that is not finite or out of range
     long long TicksArretes = 0;      // ticks and placements the side stood still, all causes together

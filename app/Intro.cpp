@@ -227,7 +227,10 @@ void ChoisitEquipeExterne(TIntro& intro) {
     TMatch& m = intro.Moteur.Match;
     const std::string& fichier = fichiers[static_cast<std::size_t>(Random(m.Hasard, static_cast<int>(fichiers.size())))];
     std::string erreur;
-    intro.EquipeExterne = ChargeEquipeExterne(fichier, 2, TReglagesExterne{}, erreur);
+    // The frame loop waits for the team's answers: one that sleeps is killed after a second, not ten.
+    TReglagesExterne reglages;
+    reglages.AttenteMaxS = 1;
+    intro.EquipeExterne = ChargeEquipeExterne(fichier, 2, reglages, erreur);
     if (intro.EquipeExterne == nullptr) {
         std::fprintf(stderr, "gazonne: %s\n", erreur.c_str());
         return;

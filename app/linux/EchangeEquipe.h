@@ -1,11 +1,19 @@
 #pragma once
-// The shared memory between the program and the child process that runs an
-// outside team: one request and its answer at a time. The program writes the
-// view, the prefilled decisions and the command, then raises Demande; the
-// child answers in Decisions, notes the processor time it spent in DureeNs and
-// copies Demande into Reponse. Both counters are futex words. What each side
+// What the program and the child process that runs an outside team share.
+//
+// The shared memory holds one request and its answer at a time: the program
+// writes the view, the prefilled decisions and the command, then raises
+// Demande; the child answers in Decisions and copies Demande into Reponse. Both
+// counters are futex words. The team's code can write anywhere in this zone, so
+// the program reads nothing from it but the answer's number and the decisions
+// (copied, then checked): the time a request took is measured by the program
+// from the child's processor clock, never reported by the child. What each side
 // writes lies on cache lines of its own, so that a side spinning on the other's
 // word only sees that line change when the answer is there.
+//
+// The child's start is reported once through a pipe (descriptor 4 in the
+// child), read to its end by the program: "+" and the team's name, or "-" and
+// why the team cannot play.
 #include <sched.h>
 
 #include <algorithm>
@@ -16,26 +24,28 @@
 #include "gazonne/equipe.h"
 
 enum : std::uint32_t { CommandePlacement = 1, CommandeDecision = 2, CommandeFin = 3 };
-enum : std::uint32_t { EtatDemarrage = 0, EtatPret = 1, EtatEchec = 2 };
 
 struct TZoneEchange {
     // Written by the program.
     alignas(64) std::atomic<std::uint32_t> Demande;  // number of the newest request
     std::atomic<std::uint32_t> ProgrammeEndormi;     // the program sleeps on Reponse: wake it
     std::uint32_t Commande;
-    std::uint64_t BudgetNs;  // processor time a request may take
     // Written by the child.
     alignas(64) std::atomic<std::uint32_t> Reponse;  // number of the newest request answered
     std::atomic<std::uint32_t> EnfantEndormi;        // the child sleeps on Demande: wake it
-    std::atomic<std::uint32_t> Etat;                 // the child's start-up: starting, ready, failed (reason in Message)
-    std::uint64_t DureeNs;  // processor time the child spent on the last request (at most: see gazonne_equipe.cpp)
-    char Message[512];
-    char Nom[64];
     alignas(64) GazonneVue Vue;
     GazonneDecision Decisions[6];
 };
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free, "futex words must be plain 32-bit words");
 static_assert(sizeof(std::atomic<std::uint32_t>) == 4);
+
+// Descriptors of the child at its start: the shared memory, and the pipe of its start-up report.
+inline constexpr int DescripteurZone = 3;
+inline constexpr int DescripteurRapport = 4;
+// The report's first character.
+inline constexpr char RapportPret = '+';
+inline constexpr char RapportEchec = '-';
+inline constexpr std::size_t TailleRapport = 600;  // at most, with the reason's text
 
 // How long a side spins on the other's word before sleeping: a decision and the
 // four frames between two ticks take a few microseconds, a sleep and a wake-up more.

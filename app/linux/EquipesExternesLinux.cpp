@@ -1,44 +1,56 @@
 // Outside teams on Linux: each library in a child process (gazonne-equipe,
-// beside this program) confined with seccomp, one request at a time through a
-// shared memory zone and a pair of futex words; or, unconfined, inside this
-// process for debugging.
+// beside this program) that confines itself before it loads the library; one
+// request at a time through a sealed shared memory zone and a pair of futex
+// words, each answer timed by the child's processor clock as the kernel counts
+// it; or, unconfined, inside this process for debugging.
+//
+// The match never goes on while a request is pending. A request may use the
+// budget of processor time, counted from the child's previous answer (so that
+// nothing the team computes between two requests is free). When it passes the
+// budget the side stands still for that tick, and for one more tick per further
+// budget the request takes; its answer, when it comes, is dropped. So the ticks
+// lost depend only on the team's processor time, never on how busy the machine is.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/futex.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <new>
+#include <vector>
 
-#include "app/linux/EchangeEquipe.h"
 #include "app/EquipesExternes.h"
+#include "app/linux/EchangeEquipe.h"
 #include "match/Etat.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr double DelaiDemarrage = 20.0;  // seconds for loading and creating (sanitised builds start slowly)
-constexpr double DelaiAbandon = 1.0;     // an answer this late: the child loops and is killed
-// The budget is processor time of the child; the wait for an answer in real time
-// is longer, so that a busy machine only delays the answer, and bounded, so that
-// a team that loops holds the match up only once.
-constexpr double AttenteMinimale = 0.1;
-constexpr double AttenteParBudget = 20;
+constexpr double DelaiDemarrage = 20.0;  // seconds for confining, loading and creating (sanitised builds start slowly)
 constexpr double DelaiFin = 0.5;         // for the child to free its state and end
 // A program waiting for an answer looks at the child this often: a crash is
 // seen within that time, not at the end of the wait.
 constexpr double TrancheAttente = 0.001;
+// A request still running after this much processor time (and at least this
+// many budgets) loops: the team is killed.
+constexpr double ProcesseurMaxParAppel = 1.0;
+constexpr long long BudgetsMinParAppel = 20;
+// The real time waited for one more budget of processor time is at least this many budgets.
+constexpr double BudgetsAttenteMin = 20;
 
 }  // namespace
 
@@ -49,14 +61,20 @@ struct TEquipeChargee {
     std::string Nom;
     std::string Chemin;
     std::int64_t Ticks = 0;
-    // Confined: the child and the shared zone.
+    // Confined: the child (leader of its own process group), its processor clock and the shared zone.
     pid_t Pid = -1;
+    clockid_t Horloge{};
     TZoneEchange* Zone = nullptr;
     std::uint32_t Sequence = 0;
-    bool EnCours = false;  // a request went unanswered within its budget and is still running
-    double DebutEnCours = 0;
     bool Morte = false;
-    TAttenteActive Attente;  // spins before sleeping
+    TAttenteActive Attente;      // spins before sleeping
+    std::int64_t BudgetNs = 0;
+    long long BudgetsMax = 0;    // budgets one request may run into before the team is killed
+    std::int64_t Reference = 0;  // the child's processor time at its previous answer
+    std::int64_t CpuLu = 0;      // the child's processor time when last read
+    double InstantLu = 0;        // and when that was (monotonic clock)
+    long long Pris = 0;          // budgets the request in progress has run into; 0: none in progress
+    long long Dette = 0;         // ticks still to stand still for a late answer's budgets
     // Unconfined: the library in this process.
     void* Bibliotheque = nullptr;
     const GazonneEquipe* Equipe = nullptr;
@@ -125,62 +143,102 @@ bool Vivante(TEquipeChargee& e) {
     return false;
 }
 
+// Kills the child's process group (the child alone: it can start no process) before reaping it.
 void Tue(TEquipeChargee& e) {
     if (e.Pid <= 0) return;
+    kill(-e.Pid, SIGKILL);
     kill(e.Pid, SIGKILL);
     waitpid(e.Pid, nullptr, 0);
     e.Pid = -1;
 }
 
-// One request to the child; true with the answer in decisions when it came within the budget.
+// The child's processor time, read from the kernel.
+std::int64_t LitProcesseur(TEquipeChargee& e) {
+    e.InstantLu = Maintenant();
+    timespec t{};
+    if (clock_gettime(e.Horloge, &t) == 0)
+        e.CpuLu = static_cast<std::int64_t>(t.tv_sec) * 1000000000 + static_cast<std::int64_t>(t.tv_nsec);
+    return e.CpuLu;
+}
+
+enum class TIssue { Repondu, Depasse, Morte };
+
+// Waits for answer numero until the child's processor time since its previous
+// answer passes seuil (ns), the child dies, or it goes without using a budget
+// more for far longer than a busy machine explains (then it is killed).
+TIssue Attend(TEquipeChargee& e, std::uint32_t numero, std::int64_t seuil) {
+    TZoneEchange& z = *e.Zone;
+    const double debut = Maintenant();
+    const double attenteMax =
+        std::max(e.Reglages.AttenteMaxS, BudgetsAttenteMin * static_cast<double>(e.BudgetNs) * 1e-9);
+    for (;;) {
+        const std::uint32_t r = z.Reponse.load(std::memory_order_acquire);
+        if (r == numero) return TIssue::Repondu;
+        const double t = Maintenant();
+        // A child of one thread cannot use more processor time than real time
+        // passes: its clock is read only once the threshold may have been passed.
+        if (e.CpuLu + static_cast<std::int64_t>((t - e.InstantLu) * 1e9) > e.Reference + seuil &&
+            LitProcesseur(e) - e.Reference > seuil)
+            return z.Reponse.load(std::memory_order_acquire) == numero ? TIssue::Repondu : TIssue::Depasse;
+        if (!Vivante(e)) return TIssue::Morte;
+        if (t - debut > attenteMax) {
+            Tue(e);
+            NoteFin(e, "killed after " + std::to_string(static_cast<long long>(attenteMax)) +
+                           " s of real time without an answer or a budget of processor time used");
+            return TIssue::Morte;
+        }
+        const double marge = static_cast<double>(e.Reference + seuil - e.CpuLu) * 1e-9 - (Maintenant() - e.InstantLu);
+        z.ProgrammeEndormi.store(1);
+        if (z.Reponse.load() == r) AttendMot(z.Reponse, r, Maintenant() + std::clamp(marge, 2e-5, TrancheAttente));
+        z.ProgrammeEndormi.store(0);
+    }
+}
+
+// One call of the team; true with the answer in decisions when it came within the budget.
 bool DemandeEnfant(TEquipeChargee& e, std::uint32_t commande, const GazonneVue& vue, GazonneDecision decisions[6]) {
     if (e.Morte) return false;
-    TZoneEchange& z = *e.Zone;
-    if (e.EnCours) {
-        if (z.Reponse.load(std::memory_order_acquire) != e.Sequence) {
-            if (!Vivante(e)) return false;
-            if (Maintenant() - e.DebutEnCours > DelaiAbandon) {
-                Tue(e);
-                NoteFin(e, "killed after " + std::to_string(static_cast<int>(DelaiAbandon * 1000)) +
-                               " ms without an answer");
-                return false;
-            }
-            e.Incidents.HorsDelai += 1;
-            return false;
-        }
-        e.EnCours = false;  // the late answer is dropped
-    }
-    z.Vue = vue;
-    std::memcpy(z.Decisions, decisions, sizeof z.Decisions);
-    z.Commande = commande;
-    const std::uint32_t numero = ++e.Sequence;
-    const double debut = Maintenant();
-    const double budget = e.Reglages.BudgetMs / 1000.0;
-    const double fin = debut + std::max(AttenteMinimale, AttenteParBudget * budget);
-    z.Demande.store(numero);
-    if (z.EnfantEndormi.load() != 0) Futex(&z.Demande, FUTEX_WAKE, 1);
-    AttendActivement(z.Reponse, numero - 1, e.Attente);
-    for (;;) {
-        std::uint32_t r = z.Reponse.load(std::memory_order_acquire);
-        if (r == numero) break;
-        if (Maintenant() >= fin) {
-            if (!Vivante(e)) return false;
-            e.EnCours = true;
-            e.DebutEnCours = debut;
-            e.Incidents.HorsDelai += 1;
-            return false;
-        }
-        z.ProgrammeEndormi.store(1);
-        if (z.Reponse.load() == r) AttendMot(z.Reponse, r, std::min(fin, Maintenant() + TrancheAttente));
-        z.ProgrammeEndormi.store(0);
-        if (z.Reponse.load(std::memory_order_acquire) == r && !Vivante(e)) return false;
-    }
-    if (static_cast<double>(z.DureeNs) * 1e-9 > budget) {
+    if (e.Dette > 0) {  // a late answer took the processor time of this tick too
+        e.Dette -= 1;
         e.Incidents.HorsDelai += 1;
         return false;
     }
-    std::memcpy(decisions, z.Decisions, sizeof z.Decisions);
-    return true;
+    TZoneEchange& z = *e.Zone;
+    if (e.Pris == 0) {
+        z.Vue = vue;
+        std::memcpy(z.Decisions, decisions, sizeof z.Decisions);
+        z.Commande = commande;
+        const std::uint32_t numero = ++e.Sequence;
+        z.Demande.store(numero);
+        if (z.EnfantEndormi.load() != 0) Futex(&z.Demande, FUTEX_WAKE, 1);
+        AttendActivement(z.Reponse, numero - 1, e.Attente);
+    }
+    // Each tick the request is pending gives it one more budget.
+    e.Pris += 1;
+    const TIssue issue = Attend(e, e.Sequence, e.Pris * e.BudgetNs);
+    if (issue == TIssue::Morte) return false;
+    if (issue == TIssue::Depasse) {
+        e.Incidents.HorsDelai += 1;
+        if (e.Pris >= e.BudgetsMax) {
+            Tue(e);
+            NoteFin(e, "killed after " + std::to_string(e.Pris * e.BudgetNs / 1000000) +
+                           " ms of processor time on one call");
+        }
+        return false;
+    }
+    // The answer: it cost the child's processor time since the previous one.
+    const std::int64_t cout = LitProcesseur(e) - e.Reference;
+    e.Reference = e.CpuLu;
+    const long long pris = e.Pris;
+    e.Pris = 0;
+    if (cout <= e.BudgetNs) {
+        std::memcpy(decisions, z.Decisions, sizeof z.Decisions);
+        return true;
+    }
+    // Late (the program saw it only after the budget): this tick is lost, and
+    // one more per budget it took beyond the ticks already waited.
+    e.Incidents.HorsDelai += 1;
+    e.Dette = std::max(0ll, (cout + e.BudgetNs - 1) / e.BudgetNs - pris);
+    return false;
 }
 
 bool AppelleDirect(TEquipeChargee& e, std::uint32_t commande, const GazonneVue& vue, GazonneDecision decisions[6]) {
@@ -264,80 +322,156 @@ bool ChargeDansCeProcessus(TEquipeChargee& e, int cote, std::string& raison) {
     return true;
 }
 
+// The descriptor moved above the ones the child expects (3 and 4), still closed on exec.
+int Deplace(int fd) {
+    if (fd < 0 || fd > DescripteurRapport) return fd;
+    const int autre = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    close(fd);
+    return autre;
+}
+
+// The shared zone in a sealed memory file: neither side can shrink or grow it.
+int CreeZone(std::string& raison) {
+    int fd = Deplace(memfd_create("gazonne-equipe", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    if (fd < 0 || ftruncate(fd, sizeof(TZoneEchange)) != 0 ||
+        fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
+        raison = std::string("cannot be run: no shared memory (") + std::strerror(errno) + ")";
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The child's environment: the sanitizers' settings, nothing else of this program's.
+std::vector<char*> Environnement() {
+    std::vector<char*> env;
+    for (char** v = environ; v != nullptr && *v != nullptr; ++v)
+        for (const char* nom : {"ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS="})
+            if (std::strncmp(*v, nom, std::strlen(nom)) == 0) env.push_back(*v);
+    env.push_back(nullptr);
+    return env;
+}
+
+// Reads the child's start-up report to its end (the child closes it or dies); false after the start-up delay.
+bool LitRapport(int fd, std::string& texte) {
+    const double fin = Maintenant() + DelaiDemarrage;
+    for (;;) {
+        const double reste = fin - Maintenant();
+        if (reste <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        const int n = poll(&p, 1, static_cast<int>(std::ceil(reste * 1000)));
+        if (n <= 0) continue;
+        char tampon[256];
+        const ssize_t lu = read(fd, tampon, sizeof tampon);
+        if (lu < 0 && errno == EINTR) continue;
+        if (lu <= 0) return true;
+        texte.append(tampon, static_cast<std::size_t>(lu));
+        if (texte.size() > TailleRapport) texte.resize(TailleRapport);
+    }
+}
+
+// Why a child that reported nothing stopped: it ended while loading (a
+// forbidden call in a constructor, say), or closed its report and is killed.
+std::string FinSansRapport(TEquipeChargee& e) {
+    const double fin = Maintenant() + DelaiFin;
+    int statut = 0;
+    while (Maintenant() < fin) {
+        if (waitpid(e.Pid, &statut, WNOHANG) == e.Pid) {
+            e.Pid = -1;
+            return "its process stopped while loading (" + TexteFin(statut) + ")";
+        }
+        usleep(1000);
+    }
+    Tue(e);
+    return "its process closed its start-up report while loading, and was stopped";
+}
+
 bool LanceEnfant(TEquipeChargee& e, int cote, std::string& raison) {
     const std::string programme = DossierDuProgramme() + "/" + ProgrammeEquipe;
     if (access(programme.c_str(), X_OK) != 0) {
         raison = "cannot be run: the team host " + programme + " is missing";
         return false;
     }
-    int fd = static_cast<int>(syscall(SYS_memfd_create, "gazonne-equipe", MFD_CLOEXEC));
-    if (fd >= 0 && fd <= 3) {  // descriptor 3 is where the child expects it
-        int autre = fcntl(fd, F_DUPFD_CLOEXEC, 10);
-        close(fd);
-        fd = autre;
-    }
-    if (fd < 0 || ftruncate(fd, sizeof(TZoneEchange)) != 0) {
-        raison = std::string("cannot be run: no shared memory (") + std::strerror(errno) + ")";
-        if (fd >= 0) close(fd);
-        return false;
-    }
+    // No process of this user, a team's least of all, may read or write this
+    // program's memory (/proc/PID/mem) or attach to it while teams play.
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    const int fd = CreeZone(raison);
+    if (fd < 0) return false;
     void* memoire = mmap(nullptr, sizeof(TZoneEchange), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (memoire == MAP_FAILED) {
-        raison = std::string("cannot be run: no shared memory (") + std::strerror(errno) + ")";
+    int rapport[2] = {-1, -1};
+    if (memoire == MAP_FAILED || pipe2(rapport, O_CLOEXEC) != 0) {
+        raison = std::string("cannot be run: ") + std::strerror(errno);
+        if (memoire != MAP_FAILED) munmap(memoire, sizeof(TZoneEchange));
         close(fd);
         return false;
     }
     e.Zone = new (memoire) TZoneEchange{};
-    e.Zone->BudgetNs = static_cast<std::uint64_t>(e.Reglages.BudgetMs) * 1000000u;
+    rapport[1] = Deplace(rapport[1]);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, 2, 1);  // the team's prints never mix with the results
-    posix_spawn_file_actions_adddup2(&actions, fd, 3);
+    posix_spawn_file_actions_adddup2(&actions, fd, DescripteurZone);
+    posix_spawn_file_actions_adddup2(&actions, rapport[1], DescripteurRapport);
+    posix_spawnattr_t attributs;
+    posix_spawnattr_init(&attributs);
+    sigset_t aucun;
+    sigemptyset(&aucun);
+    posix_spawnattr_setsigmask(&attributs, &aucun);
+    posix_spawnattr_setpgroup(&attributs, 0);  // a process group of its own, killed at the end
+    posix_spawnattr_setflags(&attributs, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
     const std::string texteCote = std::to_string(cote), pere = std::to_string(getpid());
     char* arguments[] = {const_cast<char*>(programme.c_str()), const_cast<char*>(e.Chemin.c_str()),
                          const_cast<char*>(texteCote.c_str()), const_cast<char*>(pere.c_str()), nullptr};
+    std::vector<char*> env = Environnement();
     pid_t pid = -1;
-    int code = posix_spawn(&pid, programme.c_str(), &actions, nullptr, arguments, environ);
+    const int code = posix_spawn(&pid, programme.c_str(), &actions, &attributs, arguments, env.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributs);
     close(fd);
+    close(rapport[1]);
     if (code != 0) {
+        close(rapport[0]);
         raison = "cannot be run: " + programme + ": " + std::strerror(code);
         return false;
     }
     e.Pid = pid;
+    if (clock_getcpuclockid(pid, &e.Horloge) != 0) {
+        close(rapport[0]);
+        Tue(e);
+        raison = "cannot be run: its processor clock cannot be read";
+        return false;
+    }
     e.Attente.Permise = PlusieursProcesseurs();
 
-    const double fin = Maintenant() + DelaiDemarrage;
-    for (;;) {
-        std::uint32_t etat = e.Zone->Etat.load(std::memory_order_acquire);
-        if (etat == EtatPret) break;
-        if (etat == EtatEchec) {
-            raison.assign(e.Zone->Message, strnlen(e.Zone->Message, sizeof e.Zone->Message));
-            Tue(e);
-            return false;
-        }
-        int statut = 0;
-        if (waitpid(e.Pid, &statut, WNOHANG) == e.Pid) {
-            e.Pid = -1;
-            raison = "its process stopped while loading (" + TexteFin(statut) + ")";
-            return false;
-        }
-        if (Maintenant() >= fin) {
-            Tue(e);
-            raison = "did not start within " + std::to_string(static_cast<int>(DelaiDemarrage)) + " s";
-            return false;
-        }
-        AttendMot(e.Zone->Etat, etat, std::min(fin, Maintenant() + 0.05));
+    std::string texte;
+    const bool fini = LitRapport(rapport[0], texte);
+    close(rapport[0]);
+    if (!fini) {
+        Tue(e);
+        raison = "did not start within " + std::to_string(static_cast<int>(DelaiDemarrage)) + " s";
+        return false;
     }
-    e.Nom.assign(e.Zone->Nom, strnlen(e.Zone->Nom, sizeof e.Zone->Nom));
+    if (texte.empty()) {
+        raison = FinSansRapport(e);
+        return false;
+    }
+    // Text from the child's process, where the library's code has run: only shown, cut at its first line.
+    std::string message = texte.substr(1, texte.find_first_of(std::string("\n\0", 2), 1) - 1);
+    if (texte[0] != RapportPret) {
+        Tue(e);
+        raison = message;
+        return false;
+    }
+    e.Nom = message.substr(0, 15);
+    e.Reference = LitProcesseur(e);
     return true;
 }
 
 // Asks the child to free its state and end; kills it if it does not.
 void ArreteEnfant(TEquipeChargee& e) {
-    if (e.Pid > 0 && !e.Morte && !e.EnCours) {
+    if (e.Pid > 0 && !e.Morte && e.Pris == 0) {
         TZoneEchange& z = *e.Zone;
         z.Commande = CommandeFin;
         const std::uint32_t numero = ++e.Sequence;
@@ -384,6 +518,9 @@ TEquipeChargeePtr ChargeEquipeExterne(const std::string& chemin, int cote, const
     }
     TEquipeChargeePtr e(new TEquipeChargee);
     e->Reglages = reglages;
+    e->BudgetNs = static_cast<std::int64_t>(std::max(reglages.BudgetMs, 1)) * 1000000;
+    e->BudgetsMax = std::max(BudgetsMinParAppel,
+                             static_cast<long long>(std::ceil(ProcesseurMaxParAppel * 1e9 / static_cast<double>(e->BudgetNs))));
     // An absolute path: the loader never searches its library folders for it.
     char absolu[PATH_MAX];
     e->Chemin = realpath(chemin.c_str(), absolu) != nullptr ? absolu : chemin;

@@ -8,10 +8,13 @@
  *
  * The library exports one function, GazonneDescriptionEquipe, returning a
  * description of the team (ABI version, name and four routines). The program
- * runs the library in a confined child process of its own, one per side and per
- * match: once the creation routine has returned the team may not open files,
- * use the network or start processes (the child is killed if it tries); it may
- * allocate memory and write to standard error.
+ * runs the library in a child process of its own, one per side and per match,
+ * confined before the library is loaded: from its constructors on, the team
+ * may compute, allocate memory, read the clock and write to standard error;
+ * while it is loaded (constructors, Cree) it may also read, and only read, its
+ * own file and the system's libraries. It may not open other files, use the
+ * network, start processes or threads, or reach another process (the child is
+ * killed if it tries).
  *
  * ---------------------------------------------------------------------------
  * Frames and units
@@ -49,9 +52,11 @@
  * drawn from the match's own random generator; draw from it with
  * GazonneHasard() (or any generator seeded from it) and never from the clock,
  * rand() or a global seeded elsewhere, and the same seed gives the same match.
- * A decision that takes longer than its budget (2 ms by default) is dropped
- * and the team stands still for that tick: a team that keeps within its budget
- * plays the same match for the same seed; one that runs over does not.
+ * The time of a decision is the processor time the team's process used since
+ * its previous answer, as the kernel counts it; the program waits for every
+ * answer. A decision over its budget (2 ms by default) is dropped and the team
+ * stands still for one tick per budget it used. Only processor time counts, so
+ * the same seed gives the same match on an idle or a busy machine.
  */
 #ifndef GAZONNE_EQUIPE_H
 #define GAZONNE_EQUIPE_H
@@ -147,8 +152,8 @@ typedef struct GazonneEquipe {
     uint32_t TailleDecision; /* sizeof(GazonneDecision) */
     const char* Nom;         /* display name, at most 15 characters */
     /* The team's own state for one side of one match (cote 1 or 2); may be
-     * null when the team keeps none. May read files: it runs before the
-     * confinement. Returning null from a non-null Cree refuses the match. */
+     * null when the team keeps none. Runs confined like every routine: it
+     * reads no file. Returning null from a non-null Cree refuses the match. */
     void* (*Cree)(int32_t cote);
     /* Frees that state at the end of the match; may be null. */
     void (*Detruit)(void* etat);

@@ -936,3 +936,33 @@ TEST_F(Ecran, SonAbsentSauteSansBruit) {
     EXPECT_EQ(p.Code, 0);
     EXPECT_EQ(Etat()["Images"], "2000");
 }
+
+// --- an outside team --------------------------------------------------------------------------
+
+#ifdef GAZONNE_EQUIPE_EXE
+// The options' outside team goes through the same confinement as gazonne-match's
+// (tests/equipes): a library that writes a file while it is loaded is refused and
+// the built-in teams play; one that behaves plays team 2 under its own name.
+TEST_F(Ecran, EquipeExterneConfineeAvantSonChargement) {
+    fs::copy_file(GAZONNE_EQUIPE_EXE, Bac.Donnees() / "gazonne-equipe");
+    const fs::path attaque = Bac.Racine / "equipe-1.so", ronce = Bac.Racine / "ronce.so";
+    fs::copy_file(GAZONNE_ATTAQUE_FICHIER, attaque);
+    fs::copy_file(GAZONNE_RONCE, ronce);
+    EcritFichier(Bac.Racine / "existant", "keep me\n");
+    for (const fs::path& equipe : {attaque, ronce}) {
+        SCOPED_TRACE(equipe.string());
+        EcritFichier(Bac.Donnees() / "Gazonne.ini", "[EQUIPES]\nJOUER=1\nFICHIERS=" + equipe.string() + "\n");
+        TProcessus p;
+        Bac.Lance(p, {"/s", "--seed", "5", "--frames", "400"}, {"GAZONNE_ATTENTES_COURTES=1"});
+        ASSERT_TRUE(p.Attend(120000));
+        EXPECT_EQ(p.Code, 0);
+        EXPECT_EQ(Etat()["Images"], "400");
+        // The measured run's last line names both teams.
+        const bool joue = p.Lu.find(" Ronce  (seed 5, 400 frames)") != std::string::npos;
+        EXPECT_EQ(joue, equipe == ronce) << p.Lu;
+        EXPECT_EQ(p.Lu.find("Fautive"), std::string::npos) << p.Lu;
+    }
+    EXPECT_FALSE(fs::exists(Bac.Racine / "ecrit-fichier"));
+    EXPECT_EQ(LitFichier(Bac.Racine / "existant"), "keep me\n");
+}
+#endif

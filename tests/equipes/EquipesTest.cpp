@@ -4,55 +4,24 @@
 // costs its side that tick (or the rest of the match), is counted and reported,
 // and the match goes on to its end; a file that is no usable team is refused
 // with one message naming it.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <signal.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/equipes/Lanceur.h"
 
 namespace {
 
-struct TSortie {
-    int Code = -1;
-    std::string Texte;  // standard output
-    std::string Erreurs;
-};
-
-// Runs gazonne-match with those arguments, after the prefix (a command such as "timeout 100 ").
-TSortie Lance(const std::string& arguments, const std::string& prefixe = "") {
-    // One file per test process: ctest runs the suite's tests side by side.
-    const std::string erreurs = testing::TempDir() + "equipes-stderr-" + std::to_string(getpid()) + ".txt";
-    const std::string commande = prefixe + std::string(GAZONNE_MATCH_EXE) + " " + arguments + " 2>" + erreurs;
-    TSortie s;
-    FILE* f = popen(commande.c_str(), "r");
-    if (f == nullptr) return s;
-    char tampon[4096];
-    for (std::size_t n; (n = fread(tampon, 1, sizeof tampon, f)) > 0;) s.Texte.append(tampon, n);
-    int statut = pclose(f);
-    s.Code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
-    if (FILE* e = std::fopen(erreurs.c_str(), "r")) {
-        for (std::size_t n; (n = fread(tampon, 1, sizeof tampon, e)) > 0;) s.Erreurs.append(tampon, n);
-        std::fclose(e);
-    }
-    return s;
-}
-
-std::string Exemple(const char* nom) { return std::string(GAZONNE_EXEMPLES) + "/" + nom; }
-std::string Fautive(const char* faute) { return std::string(GAZONNE_FAUTIVES) + "/fautive_" + faute + ".so"; }
-
-// The whole number after "name": in a JSON text, -1 when absent.
-long long Champ(const std::string& json, const std::string& nom, std::size_t depuis = 0) {
-    std::size_t i = json.find("\"" + nom + "\": ", depuis);
-    if (i == std::string::npos) return -1;
-    return std::stoll(json.substr(i + nom.size() + 4));
-}
-
-// A budget no decision of these teams comes near, even on a loaded machine under the sanitizers.
+// A budget no decision of these teams comes near, even under the sanitizers.
 const std::string BudgetLarge = " --budget 1000";
-// 50 ms of processor time, and up to a second of real time for an answer: only
-// the slow team (100 ms) and the looping one run over it, even on a loaded machine.
+// 50 ms of processor time: only the slow team (100 ms) and the looping one run over it.
 const std::string BudgetMoyen = " --budget 50";
 
 TEST(Equipes, ExamplesPlayTheSameMatchForTheSameSeed) {
@@ -92,14 +61,19 @@ TEST(Equipes, ConfinedAndInProcessPlayAlike) {
 TEST(Equipes, MisbehavingTeamIsContainedCountedAndReported) {
     const struct {
         const char* Faute;
-        bool Fin;            // the side stands still from tick 30 to the end of the match
-        int Pannes;          // the child ended (a looping child is killed after a second, or at the end: -1 either)
-        int HorsDelai;       // 1: at least one decision over budget, 0: none, -1: a looping child may be
-                             // killed before its first decision is timed out; then its crash is what counts
+        bool Fin;         // the side stands still from tick 30 to the end of the match
+        int Pannes;       // the child ended (crashed, or killed for looping)
+        int HorsDelai;    // ticks lost to processor time: one per budget a decision took
         bool SortieInvalide;
     } cas[] = {
-        {"panne", true, 1, false, false},   {"boucle", true, -1, -1, false}, {"ouvre", true, 1, false, false},
-        {"nan", false, 0, false, true},     {"hors", false, 0, false, true},   {"lente", false, 0, true, false},
+        {"panne", true, 1, 0, false},
+        // Killed once its decision has used 20 budgets (1 s) of processor time.
+        {"boucle", true, 1, 20, false},
+        {"ouvre", true, 1, 0, false},
+        {"nan", false, 0, 0, true},
+        {"hors", false, 0, 0, true},
+        // 100 ms of processor time: three budgets of 50 ms, three ticks.
+        {"lente", false, 0, 3, false},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Faute);
@@ -109,19 +83,14 @@ TEST(Equipes, MisbehavingTeamIsContainedCountedAndReported) {
         EXPECT_EQ(Champ(s.Texte, "frames"), 3000) << "the match went on to its end: " << s.Texte;
         const std::size_t fautes = s.Texte.find("\"faults2\"");
         ASSERT_NE(fautes, std::string::npos) << s.Texte;
-        if (c.Pannes >= 0) {
-            EXPECT_EQ(Champ(s.Texte, "crashes", fautes), c.Pannes);
-        }
-        if (c.HorsDelai >= 0)
-            EXPECT_EQ(Champ(s.Texte, "over_budget", fautes) > 0, c.HorsDelai == 1);
-        else
-            EXPECT_GT(Champ(s.Texte, "over_budget", fautes) + Champ(s.Texte, "crashes", fautes), 0) << "the fault was counted";
+        EXPECT_EQ(Champ(s.Texte, "crashes", fautes), c.Pannes);
+        EXPECT_EQ(Champ(s.Texte, "over_budget", fautes), c.HorsDelai);
         EXPECT_EQ(Champ(s.Texte, "bad_outputs", fautes) > 0, c.SortieInvalide);
         const long long arrets = Champ(s.Texte, "ticks_still", fautes);
         if (c.Fin)
             EXPECT_GT(arrets, 700) << "from tick 30 to the end of 750";
         else
-            EXPECT_GE(arrets, 1);
+            EXPECT_EQ(arrets, c.HorsDelai > 0 ? c.HorsDelai : std::max(arrets, 1ll));
     }
     // The text report says what happened.
     TSortie t = Lance("--team1 " + Fautive("ouvre") + " --team2 Orvin --seed 4 --minutes 1" + BudgetMoyen);
@@ -153,6 +122,124 @@ TEST(Equipes, BudgetCountsProcessorTimeNotTheClock) {
     ASSERT_NE(fautes, std::string::npos) << s.Texte;
     EXPECT_EQ(Champ(s.Texte, "over_budget", fautes), 0) << s.Texte;
     EXPECT_EQ(Champ(s.Texte, "ticks_still", fautes), 0) << s.Texte;
+}
+
+// A decision that sleeps for an hour uses no processor time: the program waits
+// for it 10 s of real time (its bound for one more budget of processor time),
+// then kills it and the match goes on without it.
+TEST(Equipes, SleepingTeamKilledAfterTheBoundOfRealTime) {
+    TSortie s = Lance("--team1 " + Fautive("endormie") + " --team2 Quenti --seed 4 --minutes 1" + BudgetMoyen,
+                      "timeout 100 ");
+    ASSERT_EQ(s.Code, 0) << "124: the match did not end within 100 s\n" << s.Erreurs;
+    EXPECT_NE(s.Texte.find("Fautive (team 1): 0 decisions over budget, 1 crash (killed after 10 s of real time without "
+                           "an answer or a budget of processor time used), 0 bad outputs: stood still 7"),
+              std::string::npos)
+        << s.Texte;
+}
+
+// Busy loops on every processor, for as long as the object lives.
+class TMachineOccupee {
+public:
+    TMachineOccupee() {
+        const long n = std::max(1l, sysconf(_SC_NPROCESSORS_ONLN));
+        for (long i = 0; i < n; ++i) {
+            const pid_t p = fork();
+            if (p == 0) {
+                // Never beyond the test, whatever ends it.
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                alarm(900);
+                for (std::atomic<unsigned long> k = 0;; k.fetch_add(1, std::memory_order_relaxed)) {
+                }
+            }
+            if (p > 0) Boucles.push_back(p);
+        }
+    }
+    ~TMachineOccupee() {
+        for (pid_t p : Boucles) kill(p, SIGKILL);
+        for (pid_t p : Boucles) waitpid(p, nullptr, 0);
+    }
+    TMachineOccupee(const TMachineOccupee&) = delete;
+    TMachineOccupee& operator=(const TMachineOccupee&) = delete;
+
+private:
+    std::vector<pid_t> Boucles;
+};
+
+// A budget that the examples' decisions (microseconds) keep within even on a
+// busy virtual machine, where the kernel at times counts a few milliseconds
+// more to a process than it ran (docs/teams.md).
+const std::string BudgetCharge = " --budget 20";
+
+// The same seed gives the same match, the machine idle or busy: the program
+// waits for every answer and only the team's processor time decides what
+// counts, so even a team that runs over its budget (100 ms on 50, three ticks)
+// or loops (killed after 20 budgets) loses the same ticks.
+TEST(Equipes, TheSameMatchOnABusyMachine) {
+    const std::string series[] = {
+        "--team1 " + Exemple("ronce.so") + " --team2 Quenti --seed 1 --matches 2 --jobs 1 --json" + BudgetCharge,
+        "--team1 Orvin --team2 " + Exemple("sauge.so") + " --seed 2 --minutes 10 --json" + BudgetCharge,
+        "--team1 " + Fautive("lente") + " --team2 " + Fautive("boucle") + " --seed 4 --minutes 1 --json" + BudgetMoyen,
+    };
+    std::vector<TSortie> libre;
+    for (const std::string& a : series) libre.push_back(Lance(a));
+    TMachineOccupee occupee;
+    for (std::size_t i = 0; i < std::size(series); ++i) {
+        SCOPED_TRACE(series[i]);
+        ASSERT_EQ(libre[i].Code, 0) << libre[i].Erreurs;
+        TSortie s = Lance(series[i]);
+        EXPECT_EQ(s.Code, 0) << s.Erreurs;
+        EXPECT_EQ(s.Texte, libre[i].Texte);
+    }
+}
+
+// The team's process of that library, or -1 (the runner names the library too: the host is the one started as gazonne-equipe).
+pid_t ProcessusEquipe(const std::string& bibliotheque) {
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        const std::string nom = e.path().filename().string();
+        if (nom.empty() || nom[0] < '0' || nom[0] > '9') continue;
+        std::ifstream f(e.path() / "cmdline", std::ios::binary);
+        std::string programme, premier;
+        std::getline(f, programme, '\0');
+        std::getline(f, premier, '\0');
+        if (programme.size() >= 14 && programme.compare(programme.size() - 14, 14, "gazonne-equipe") == 0 &&
+            premier == bibliotheque)
+            return static_cast<pid_t>(std::stol(nom));
+    }
+    return -1;
+}
+
+// A team's process that the machine does not run for a while (stopped here,
+// 600 ms at a time, as a very busy machine may leave a process) plays the same
+// match: the program waits for its answers instead of playing on without them.
+TEST(Equipes, TheSameMatchWhenTheTeamIsNotRunForAWhile) {
+    std::string modele = testing::TempDir() + "gazonne-arret-XXXXXX";
+    const std::filesystem::path dossier = mkdtemp(modele.data());
+    const std::string copie = (dossier / "ronce.so").string();  // a path no other test runs
+    std::filesystem::copy_file(Exemple("ronce.so"), copie);
+    const std::string arguments = "--team1 " + copie + " --team2 Quenti --seed 1 --json" + BudgetCharge;
+    const TSortie libre = Lance(arguments);
+    ASSERT_EQ(libre.Code, 0) << libre.Erreurs;
+    TSortie arrete;
+    std::atomic<bool> fini = false;
+    std::thread match([&] {
+        arrete = Lance(arguments);
+        fini = true;
+    });
+    int arrets = 0;
+    while (!fini && arrets < 3) {
+        const pid_t p = ProcessusEquipe(copie);
+        if (p > 0 && kill(p, SIGSTOP) == 0) {
+            usleep(600000);
+            kill(p, SIGCONT);
+            ++arrets;
+        }
+        usleep(20000);
+    }
+    match.join();
+    std::filesystem::remove_all(dossier);
+    ASSERT_GE(arrets, 1) << "the match ended before its team could be stopped";
+    EXPECT_EQ(arrete.Code, 0) << arrete.Erreurs;
+    EXPECT_EQ(arrete.Texte, libre.Texte);
 }
 
 // A team that allocates without end is refused memory beyond its cap: here its

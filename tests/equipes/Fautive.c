@@ -3,7 +3,7 @@
  * crash, loop, NaN, out-of-range speed, open() after start-up, too slow once,
  * wrong interface version, no description function at all, memory without
  * end; or crashes at its very first decision; or sleeps 60 ms once (clock
- * time, hardly any processor time). Before that, and
+ * time, hardly any processor time); or sleeps for an hour. Before that, and
  * after when it survives, it runs every player at the ball and shoots.
  */
 #include <fcntl.h>
@@ -27,6 +27,7 @@
 #define Memoire 9
 #define PanneImmediate 10
 #define Dort 11
+#define Endormie 12
 
 static void Fautes(const GazonneVue* vue, GazonneDecision d[6]) {
     const int64_t tick = FAUTE == PanneImmediate ? 1 : 30;
@@ -65,6 +66,11 @@ static void Fautes(const GazonneVue* vue, GazonneDecision d[6]) {
         }
         case Dort: {
             struct timespec pause = {0, 60000000L};
+            nanosleep(&pause, NULL);
+            break;
+        }
+        case Endormie: {
+            struct timespec pause = {3600, 0};
             nanosleep(&pause, NULL);
             break;
         }
