@@ -136,13 +136,13 @@ TEST_F(Ecran, LaCopieInstalleeNeSeReinstallePas) {
     const auto date = fs::last_write_time(Bac.Windows() / "gazonne");
     Pause(20);
     // The copy reads the data folder from the registry: the options land there.
-    EXPECT_EQ(Bac.Execute({"/c"}, {}, 20000, Bac.Windows() / "gazonne"), 0);
+    EXPECT_EQ(Bac.Execute({"/c"}, {}, AttenteMs, Bac.Windows() / "gazonne"), 0);
     EXPECT_EQ(LitFichier(Bac.Windows() / "system.ini"), "[boot]\r\nSCRNSAVE.EXE=autre\r\n");
     EXPECT_EQ(fs::last_write_time(Bac.Windows() / "gazonne"), date);
     EXPECT_TRUE(fs::exists(Bac.Donnees() / "Gazonne.ini"));
     EXPECT_FALSE(fs::exists(Bac.Windows() / "Gazonne.ini"));
     // "/R" from the Windows folder records only that folder.
-    EXPECT_EQ(Bac.Execute({"/R"}, {}, 20000, Bac.Windows() / "gazonne"), 0);
+    EXPECT_EQ(Bac.Execute({"/R"}, {}, AttenteMs, Bac.Windows() / "gazonne"), 0);
     EXPECT_EQ(LitFichier(Bac.Systeme() / "registry.ini"),
               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessival\\Gazonne]\r\nPath=" + Bac.Windows().string() + "/\r\n");
     EXPECT_EQ(LitFichier(Bac.Windows() / "system.ini"), "[boot]\r\nSCRNSAVE.EXE=autre\r\n");
@@ -345,7 +345,7 @@ TEST_F(Ecran, EchapPendantLeRalentiFinitLeRalentiEtLaPartie) {
     if (graine == 0) GTEST_SKIP() << "no seed scores within " << Images << " frames";
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", std::to_string(graine), "--frames", std::to_string(Images)});
-    ASSERT_TRUE(p.AttendTrace("ralenti 3\n", 60000));
+    ASSERT_TRUE(p.AttendTrace("ralenti 3\n", AttenteMs));
     ASSERT_EQ(Commande("xdotool key Escape"), 0);
     ASSERT_TRUE(p.Attend(2000)) << "Escape ends the replay and the run";
     EXPECT_EQ(p.Code, 0);
@@ -401,7 +401,7 @@ TEST_F(Ecran, EchapOuBoutonPendantLeButFinitLaPartieAussitot) {
         fs::remove(Bac.Etat());
         TProcessus p;
         Bac.Lance(p, {"/s", "--seed", std::to_string(graine)});
-        ASSERT_TRUE(p.AttendTrace(c.Moment, 60000));
+        ASSERT_TRUE(p.AttendTrace(c.Moment, AttenteMs));
         const std::size_t avant = p.Lu.size();
         ASSERT_EQ(Commande(std::string("xdotool ") + c.Entree), 0);
         // The run ends (its last trace line) within half a second; the program's own shutdown follows.
@@ -455,7 +455,7 @@ TEST_F(Ecran, ToucheParTouche) {
         fs::remove(Bac.Etat());
         TProcessus p;
         Bac.Lance(p, {"/s", "--seed", "5"}, {"GAZONNE_ATTENTES_COURTES=1"});
-        ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << c.Touches;
+        ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs)) << c.Touches;
         // A mouse button ends the run: Escape, a key, would turn the automatic camera off.
         ASSERT_EQ(Commande(std::string("xdotool key --delay 30 ") + c.Touches + " mousedown 1"), 0);
         ASSERT_TRUE(p.Attend(5000)) << c.Touches;
@@ -470,7 +470,7 @@ TEST_F(Ecran, ToucheParTouche) {
 TEST_F(Ecran, BoutonDeSourisArreteMouvementNon) {
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", "5"});
-    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000));
+    ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs));
     ASSERT_EQ(Commande("xdotool mousemove 10 10 mousemove 500 300 mousemove 20 400 mousemove 700 20"), 0);
     EXPECT_FALSE(p.Attend(500)) << "moving the mouse does not end the screen saver";
     // A press ends the run at the end of a frame (or at once during a goal); if it
@@ -498,7 +498,7 @@ TEST_F(Ecran, ImagesSeulementQuandLaFenetreEstActive) {
     ASSERT_NE(x.D, nullptr);
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", "5"}, {"GAZONNE_ATTENTES_COURTES=1"});
-    ASSERT_TRUE(p.AttendTrace(" images 100\n", 60000));
+    ASSERT_TRUE(p.AttendTrace(" images 100\n", AttenteMs));
     Window gazonne = TrouveFenetre(x.D, "Gazonne", 5000);
     ASSERT_NE(gazonne, 0u);
     // Another window takes the focus: the frame timer stops.
@@ -517,7 +517,7 @@ TEST_F(Ecran, ImagesSeulementQuandLaFenetreEstActive) {
     // Back to the screen saver: the same match goes on, no new one starts.
     XSetInputFocus(x.D, gazonne, RevertToParent, CurrentTime);
     XSync(x.D, False);
-    EXPECT_TRUE(p.AttendTrace(" images " + std::to_string(arret + 150) + "\n", 60000));
+    EXPECT_TRUE(p.AttendTrace(" images " + std::to_string(arret + 150) + "\n", AttenteMs));
     p.Signal(SIGTERM);
     ASSERT_TRUE(p.Attend(5000));
     std::size_t matchs = 0;
@@ -529,7 +529,7 @@ TEST_F(Ecran, ImagesSeulementQuandLaFenetreEstActive) {
 TEST_F(Ecran, SignalDeFinPendantLaPartie) {
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", "5"});
-    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000));
+    ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs));
     p.Signal(SIGTERM);
     ASSERT_TRUE(p.Attend(5000));
     EXPECT_EQ(p.Code, 0);
@@ -542,7 +542,7 @@ TEST_F(Ecran, SignalDeFinPendantLaCelebration) {
     if (graine == 0) GTEST_SKIP() << "no seed scores within " << Images << " frames";
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", std::to_string(graine)});
-    ASSERT_TRUE(p.AttendTrace(" but\n", 60000));
+    ASSERT_TRUE(p.AttendTrace(" but\n", AttenteMs));
     p.Signal(SIGTERM);
     ASSERT_TRUE(p.Attend(2000)) << "no celebration, replay or restart wait holds a closing request";
     EXPECT_EQ(p.Code, 0);
@@ -731,7 +731,7 @@ TEST_F(Ecran, ChaquePiloteMontreLeMatchOuNEstPasOffert) {
         fs::remove(Bac.Etat());
         TProcessus p;
         Bac.Lance(p, {"/s", "--driver", pilote, "--seed", "5"}, {"GAZONNE_ATTENTES_COURTES=1"});
-        ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << p.Lu;
+        ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs)) << p.Lu;
         const Window w = TrouveFenetre(x.D, "Gazonne", 5000);
         ASSERT_NE(w, 0u) << "the match is in a window of this display";
         XWindowAttributes a;
@@ -763,7 +763,7 @@ TEST_F(Ecran, SignalPendantUneBoiteFinitLeProgramme) {
         TProcessus p;
         Bac.Lance(p, {"-u", "GAZONNE_SANS_BOITES", (Bac.Donnees() / "gazonne").string(), "/s", "--seed", "5"}, {},
                   "/usr/bin/env");
-        ASSERT_TRUE(p.AttendTrace(" boite\n", 20000)) << p.Lu;
+        ASSERT_TRUE(p.AttendTrace(" boite\n", AttenteMs)) << p.Lu;
         // The box: a window with the caption and no class (the main window has one).
         const std::string boite = "xwininfo -root -tree | grep -q '\"Gazonne\": ()'";
         bool montree = false;
