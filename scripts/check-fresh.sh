@@ -120,6 +120,7 @@ nettoie() {
     trap - EXIT INT TERM
     # The namespaces end with their first process, taking their mounts and processes along.
     if [ -n "$enfant" ] && kill -0 "$enfant" 2>/dev/null; then
+        echo "check-fresh: stopped (status $statut): the new root's processes and mounts end with it" >&2
         local init
         for init in $(pgrep -P "$enfant"); do kill -KILL "$init" || true; done
         wait "$enfant" || true

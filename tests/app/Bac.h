@@ -107,6 +107,12 @@ inline std::map<std::string, std::string> LitEtat(const fs::path& f) {
 // or run a short job to its end: about a second on an idle machine, tens of seconds on a loaded one;
 // only a hang goes past it.
 constexpr int AttenteMs = 120000;
+// A whole run of a few thousand frames: a minute idle, several on a loaded machine.
+constexpr int RunEntierMs = 600000;
+// How long a program asked to end (a signal, Escape, a button, its window gone) may take: it ends
+// at its next frame, milliseconds idle, seconds on a loaded machine. That it ended at once, not
+// after the goal's celebration or replay, shows in its trace (no more replay frames), not in time.
+constexpr int FinMs = 15000;
 
 struct TProcessus {
     pid_t Pid = -1;

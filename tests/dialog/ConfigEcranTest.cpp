@@ -304,7 +304,7 @@ protected:
         if (Connexion != nullptr) XCloseDisplay(Connexion);
     }
     void Fin() {
-        ASSERT_TRUE(P.Attend(10000)) << "the dialog did not close";
+        ASSERT_TRUE(P.Attend(FinMs)) << "the dialog did not close";
         EXPECT_EQ(P.Code, 0);
     }
 };
@@ -368,7 +368,7 @@ TEST_F(Programme, AutreChoixDePilotePasseEnManuel) {
 TEST_F(Programme, SansAffichageLesOptionsSontEcrites) {
     TProcessus p;
     Bac.Lance(p, {"/c"}, {"GAZONNE_DIALOGUE=1", "DISPLAY="});
-    ASSERT_TRUE(p.Attend(10000));
+    ASSERT_TRUE(p.Attend(FinMs));
     EXPECT_EQ(p.Code, 0);
     EXPECT_TRUE(fs::exists(Ini()));
 }

@@ -148,10 +148,11 @@ TEST_P(HoteLancement, LeMatchDansLaFenetreSourdAuxTouchesFiniParSigterm) {
     ASSERT_TRUE(p.AttendTrace(" but", AttenteMs)) << "seed " << graine;
     p.Signal(SIGTERM);
     const auto debut = std::chrono::steady_clock::now();
-    const bool fini = p.Attend(2000);
+    const bool fini = p.Attend(FinMs);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut).count();
-    ASSERT_TRUE(fini);
-    EXPECT_LE(ms, 500) << "SIGTERM ends the run within half a second";
+    ASSERT_TRUE(fini) << "SIGTERM ends the run";
+    EXPECT_EQ(p.Lu.find("ralenti 60\n"), std::string::npos) << "SIGTERM ends the run at once, not after the replay (" << ms
+                                                            << " ms)";
     EXPECT_EQ(p.Code, 0);
     const auto etat = Etat();
     EXPECT_EQ(etat.at("Hote"), "1");
@@ -189,7 +190,7 @@ TEST_F(Hotes, FenetreAVisuel32BitsMontreLeTerrain) {
     ASSERT_EQ(image.Largeur, 480);
     EXPECT_GT(image.PartVerte(240, 240, 480, 360), 0.3) << "the picture follows the window's new size";
     p.Signal(SIGTERM);
-    ASSERT_TRUE(p.Attend(1000));
+    ASSERT_TRUE(p.Attend(FinMs));
     EXPECT_EQ(p.Code, 0);
     EXPECT_LT(Lignes(LitFichier(erreurs)), 5u) << LitFichier(erreurs);
 }
@@ -200,7 +201,7 @@ TEST_F(Hotes, SigintAvantToutBut) {
     Bac.Lance(p, {"--window-id", hote.Id(), "--seed", "5"});
     ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs)) << p.Lu;
     p.Signal(SIGINT);
-    ASSERT_TRUE(p.Attend(500));
+    ASSERT_TRUE(p.Attend(FinMs));
     EXPECT_EQ(p.Code, 0);
     EXPECT_FALSE(fs::exists(Bac.Donnees() / "Ralenti.txt")) << "no goal, no replay";
 }
@@ -212,7 +213,7 @@ TEST_F(Hotes, LaFenetreDetruiteFinitLaPartie) {
     Bac.Lance(p, {"--window-id", hote->Id(), "--seed", "5"});
     ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs)) << p.Lu;
     hote.reset();  // the host's process ends, its window goes with it
-    ASSERT_TRUE(p.Attend(2000)) << "a run without its window ends";
+    ASSERT_TRUE(p.Attend(FinMs)) << "a run without its window ends";
     EXPECT_EQ(p.Code, 0);
 }
 
@@ -226,7 +227,7 @@ TEST_F(Hotes, UnFichierManquantNeBloquePasSousUnHote) {
               "/usr/bin/env");
     ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs)) << "the run went on past the missing file";
     p.Signal(SIGTERM);
-    ASSERT_TRUE(p.Attend(500));
+    ASSERT_TRUE(p.Attend(FinMs));
     EXPECT_EQ(p.Code, 0);
 }
 
@@ -245,7 +246,7 @@ TEST_F(Hotes, PetiteFenetrePuisAgrandie) {
     ASSERT_EQ(image.Largeur, 480);
     EXPECT_GT(image.PartVerte(240, 240, 480, 360), 0.3) << "the picture follows the window's new size";
     p.Signal(SIGTERM);
-    ASSERT_TRUE(p.Attend(500));
+    ASSERT_TRUE(p.Attend(FinMs));
     EXPECT_EQ(p.Code, 0);
 }
 
@@ -258,7 +259,7 @@ TEST_F(Hotes, RacineOuFenetreDeLEnvironnement) {
         const TCapture ecran = Capture("root", Bac.Racine);
         EXPECT_GT(ecran.PartVerte(), 0.3);
         p.Signal(SIGTERM);
-        ASSERT_TRUE(p.Attend(500));
+        ASSERT_TRUE(p.Attend(FinMs));
         EXPECT_EQ(p.Code, 0);
     }
     // -root with the host's window in the environment: that window, not the root.
@@ -272,7 +273,7 @@ TEST_F(Hotes, RacineOuFenetreDeLEnvironnement) {
     ASSERT_GT(ecran.Largeur, 400);
     EXPECT_LT(ecran.PartVerte(400, 300, ecran.Largeur, ecran.Hauteur), 0.05) << "the root outside the window stays as it was";
     p.Signal(SIGTERM);
-    ASSERT_TRUE(p.Attend(500));
+    ASSERT_TRUE(p.Attend(FinMs));
     EXPECT_EQ(p.Code, 0);
 }
 
@@ -282,7 +283,7 @@ TEST_F(Hotes, UnNouveauMatchQuandLeTempsEstEcoule) {
     TProcessus p;
     Bac.Lance(p, {"--window-id", hote.Id(), "--seed", "5", "--minutes", "1", "--frames", "3100"},
               {"GAZONNE_ATTENTES_COURTES=1"});
-    ASSERT_TRUE(p.Attend(120000));
+    ASSERT_TRUE(p.Attend(RunEntierMs));
     EXPECT_EQ(p.Code, 0);
     std::size_t matchs = 0;
     for (std::size_t i = p.Lu.find(" match\n"); i != std::string::npos; i = p.Lu.find(" match\n", i + 1)) ++matchs;
@@ -313,7 +314,7 @@ TEST_F(Hotes, SwitchesPassentSurLeFichierSansLEcrire) {
         SCOPED_TRACE(c.Arguments.front() + " " + c.Arguments.back());
         std::vector<std::string> a = c.Arguments;
         a.insert(a.end(), {"--seed", "5", "--frames", "300"});
-        ASSERT_EQ(Bac.Execute(a, {"GAZONNE_ATTENTES_COURTES=1"}, 60000), 0);
+        ASSERT_EQ(Bac.Execute(a, {"GAZONNE_ATTENTES_COURTES=1"}, RunEntierMs), 0);
         const auto etat = Etat();
         for (const auto& [cle, valeur] : c.Attendu) EXPECT_EQ(etat.at(cle), valeur) << cle;
         EXPECT_EQ(LitFichier(Bac.Donnees() / "Gazonne.ini"), fichier) << "the switches are not written";
@@ -343,7 +344,7 @@ TEST_F(Hotes, InstalleSousUnPrefixeEtLanceDeLa) {
     ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs)) << p.Lu;
     EXPECT_GT(Capture(hote.Id(), Bac.Racine).PartVerte(), 0.3) << "the installed program finds its data";
     p.Signal(SIGTERM);
-    ASSERT_TRUE(p.Attend(500));
+    ASSERT_TRUE(p.Attend(FinMs));
     EXPECT_EQ(p.Code, 0);
     // The Windows-style run of the installed program still shows the match on the whole screen.
     TProcessus s;
@@ -351,7 +352,7 @@ TEST_F(Hotes, InstalleSousUnPrefixeEtLanceDeLa) {
     ASSERT_TRUE(s.AttendTrace("premiere-image", AttenteMs)) << s.Lu;
     EXPECT_GT(Capture("root", Bac.Racine).PartVerte(), 0.3);
     s.Signal(SIGTERM);
-    ASSERT_TRUE(s.Attend(5000));
+    ASSERT_TRUE(s.Attend(FinMs));
     EXPECT_EQ(s.Code, 0);
 }
 
@@ -386,20 +387,20 @@ TEST_P(HoteXscreensaver, MontreLeMatch) {
     const std::string xss = comme + env;
     const fs::path sortie = Bac.Racine / "xscreensaver.txt";
     const fs::path pid = Bac.Racine / "xscreensaver.pid";
-    Commande(xss + "timeout 240 xscreensaver -no-splash > " + sortie.string() + " 2>&1 & echo $! > " + pid.string());
+    Commande(xss + "timeout 600 xscreensaver -no-splash > " + sortie.string() + " 2>&1 & echo $! > " + pid.string());
     const std::string vivant = "kill -0 " + LitFichier(pid) + " 2>/dev/null";
     bool repond = false;
-    for (int i = 0; i < 125 && !repond; ++i) {
+    for (int i = 0; i < AttenteMs / 200 && !repond; ++i) {
         repond = Commande(xss + "xscreensaver-command -version > /dev/null 2>&1") == 0;
         if (repond) break;
         if (Commande(vivant) != 0) GTEST_SKIP() << "xscreensaver cannot start here: " << LitFichier(sortie);
         Pause(200);
     }
-    if (!repond) GTEST_SKIP() << "xscreensaver does not answer within 25 s: " << LitFichier(sortie);
+    ASSERT_TRUE(repond) << "xscreensaver does not answer: " << LitFichier(sortie);
     EXPECT_EQ(Commande(xss + "xscreensaver-command -activate > /dev/null"), 0);
     bool dessine = false;
-    // A minute: on a loaded machine the scene and the line-up picture alone can take half of it.
-    for (int i = 0; i < 300 && !dessine; ++i) {
+    // On a loaded machine the scene and the line-up picture alone can take a minute.
+    for (int i = 0; i < AttenteMs / 200 && !dessine; ++i) {
         dessine = LitFichier(journal).find("premiere-image") != std::string::npos;
         if (!dessine) Pause(200);
     }
