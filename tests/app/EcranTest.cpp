@@ -153,7 +153,7 @@ TEST_F(Ecran, RegistreIllisibleGardeLeDossierDuProgramme) {
     EcritFichier(Bac.Racine / "bloque", "");
     TProcessus p;
     Bac.Lance(p, {"/c"}, {"GAZONNE_SYSTEM_ROOT=" + (Bac.Racine / "bloque").string()});
-    ASSERT_TRUE(p.Attend(FinMs));
+    ASSERT_TRUE(p.Attend(AttenteMs));
     EXPECT_EQ(p.Code, 0);
     EXPECT_TRUE(fs::exists(Bac.Donnees() / "Gazonne.ini"));
 }
@@ -178,7 +178,7 @@ TEST_F(Ecran, OptionsNonEnregistrablesSignaleesEtLaSuiteContinue) {
     fs::create_directory(Bac.Donnees() / "Gazonne.ini");  // a folder where the file should be
     TProcessus p;
     Bac.Lance(p, {"/c"}, {"GAZONNE_TRACE="});
-    ASSERT_TRUE(p.Attend(FinMs));
+    ASSERT_TRUE(p.Attend(AttenteMs));
     EXPECT_EQ(p.Code, 1) << "the dialog ran, its options could not be kept: said, and the status says so";
     EXPECT_EQ(Etat()["Mode"], "configuration");
 }
@@ -223,7 +223,7 @@ TEST_F(Ecran, LigneDeCommandeAvantToutLeReste) {
         arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
         TProcessus p;
         Bac.Lance(p, arguments, c.Reglages, "/bin/sh");
-        ASSERT_TRUE(p.Attend(FinMs)) << "ends by itself, showing nothing to wait on";
+        ASSERT_TRUE(p.Attend(AttenteMs)) << "ends by itself, showing nothing to wait on";
         EXPECT_EQ(p.Code, c.Code);
         EXPECT_NE(p.Lu.find(c.Sortie), std::string::npos) << p.Lu;
         const std::string e = LitFichier(erreurs);
@@ -258,10 +258,10 @@ TEST_F(Ecran, UneSecondeInstanceSArrete) {
     ASSERT_NE(x.D, nullptr);
     TProcessus premiere;
     Bac.Lance(premiere, {"/s", "--seed", "5"});
-    ASSERT_NE(TrouveFenetre(x.D, "Gazonne", 10000), 0u);
+    ASSERT_NE(TrouveFenetre(x.D, "Gazonne", AttenteMs), 0u);
     TProcessus seconde;
     Bac.Lance(seconde, {"/s", "--frames", "100000"});
-    ASSERT_TRUE(seconde.Attend(FinMs));
+    ASSERT_TRUE(seconde.Attend(AttenteMs));
     EXPECT_EQ(seconde.Code, 0);
     EXPECT_EQ(seconde.Lu.find("match"), std::string::npos);
     EXPECT_EQ(Etat()["MatchLance"], "0");
@@ -297,12 +297,12 @@ TEST_F(Ecran, ApercuSansFenetreUtilisableFinitAussitot) {
     for (const char* numero : {"abc", "0", "", "-5", "4000000000"}) {
         TProcessus p;
         Bac.Lance(p, {"/p", numero});
-        ASSERT_TRUE(p.Attend(FinMs)) << numero;
+        ASSERT_TRUE(p.Attend(AttenteMs)) << numero;
         EXPECT_EQ(p.Code, 0) << numero;
     }
     TProcessus p;
     Bac.Lance(p, {"/p"});
-    ASSERT_TRUE(p.Attend(FinMs));
+    ASSERT_TRUE(p.Attend(AttenteMs));
 }
 
 // --- a seeded match ---------------------------------------------------------------------------
@@ -492,7 +492,7 @@ TEST_F(Ecran, ImagesSeulementQuandLaFenetreEstActive) {
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", "5"}, {"GAZONNE_ATTENTES_COURTES=1"});
     ASSERT_TRUE(p.AttendTrace(" images 100\n", AttenteMs));
-    Window gazonne = TrouveFenetre(x.D, "Gazonne", 5000);
+    Window gazonne = TrouveFenetre(x.D, "Gazonne", AttenteMs);
     ASSERT_NE(gazonne, 0u);
     // Another window takes the focus: the frame timer stops.
     Window autre = XCreateSimpleWindow(x.D, DefaultRootWindow(x.D), 0, 0, 50, 50, 0, 0, 0);
@@ -706,7 +706,7 @@ TEST_F(Ecran, ModeDAffichageRefuseUnMessageEtLaFin) {
     EcritFichier(Bac.Donnees() / "Gazonne.ini", "[ECRAN]\nPILOTEAUTO=0\nLARGEUR=20000\nHAUTEUR=15000\n");
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", "2", "--frames", "10"}, {"GAZONNE_TRACE="});
-    ASSERT_TRUE(p.Attend(FinMs)) << "the program ends";
+    ASSERT_TRUE(p.Attend(AttenteMs)) << "the program ends";
     EXPECT_EQ(p.Code, 1);
     EXPECT_EQ(Etat()["Images"], "0");
 }
@@ -725,7 +725,7 @@ TEST_F(Ecran, ChaquePiloteMontreLeMatchOuNEstPasOffert) {
         TProcessus p;
         Bac.Lance(p, {"/s", "--driver", pilote, "--seed", "5"}, {"GAZONNE_ATTENTES_COURTES=1"});
         ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs)) << p.Lu;
-        const Window w = TrouveFenetre(x.D, "Gazonne", 5000);
+        const Window w = TrouveFenetre(x.D, "Gazonne", AttenteMs);
         ASSERT_NE(w, 0u) << "the match is in a window of this display";
         XWindowAttributes a;
         ASSERT_TRUE(XGetWindowAttributes(x.D, w, &a));
