@@ -30,7 +30,7 @@ skip() {
     exit 0
 }
 for outil in wine:wine wineboot:wine winepath:wine wineserver:wine xvfb-run:xvfb xdotool:xdotool \
-        import:imagemagick convert:imagemagick xrandr:x11-xserver-utils; do
+        import:imagemagick convert:imagemagick xrandr:x11-xserver-utils xsetroot:x11-xserver-utils; do
     command -v "${outil%%:*}" >/dev/null || {
         echo "test-windows: FAILED: ${outil%%:*} not found; install ${outil#*:} (scripts/install-deps.sh test)" >&2
         exit 1
@@ -38,9 +38,10 @@ for outil in wine:wine wineboot:wine winepath:wine wineserver:wine xvfb-run:xvfb
 done
 wine --version > /dev/null || skip "wine does not start (its message above)"
 
-# Windows need a display; without one, run the whole script on a virtual one.
+# Windows need a display; without one, run the whole script on a virtual one (-noreset: what
+# a client sets on it, like the root's colour, stays when that client ends).
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$@"
+    GAZONNE_XVFB_A_NOUS=1 exec xvfb-run -a -s "-screen 0 800x600x24 -noreset" bash "$0" "$@"
 fi
 
 debut=$SECONDS
@@ -395,12 +396,14 @@ fi
 # Any other switch: a black full-screen window and no match; a second instance then ends at once.
 t=$SECONDS
 rm -f "$jeux/Ralenti.txt"
+# The root painted white first on a display of our own (an empty Xvfb is black), so that the
+# black window shows once it covers the screen.
+[ "${GAZONNE_XVFB_A_NOUS:-0}" != 1 ] || xsetroot -solid white
 GAZONNE_SANS_BOITES=1 wine 'C:\windows\Gazonne.scr' /x > "$work/autre.out" 2>&1 &
 pid=$!
-# The black window, once it covers the screen (the empty screen of Xvfb is not black).
 for _ in $(seq 1 300); do
     import -window root -crop 200x100+0+0 "$work/autre.png"
-    noir="$(convert "$work/autre.png" -format '%[fx:mean]' info:)"
+    noir="$(convert "$work/autre.png" -format '%[fx:mean]' info:)" || noir='?'
     [ "$noir" = 0 ] && break
     sleep 0.5
 done
