@@ -20,7 +20,9 @@
 #    Explorer window captioned "Gazonne", the uninstaller leaving nothing;
 #  - the program without its data: one box with its icon, naming the missing file.
 # Runs in a fresh Wine prefix in a temporary folder, removed at the end.
-# Skipped (exit 0, with a message) only when Wine cannot run at all here.
+# Skipped (exit 0, with Wine's own message) only when Wine is installed but cannot run at all
+# here; a missing tool is a failure (tests/outils-requis.txt).
+# Waits follow the programs' traces and windows, with limits meant only to end a hang.
 #   bash scripts/test-windows.sh
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -32,13 +34,19 @@ skip() {
     echo "test-windows: SKIPPED: $*" >&2
     exit 0
 }
-command -v wine >/dev/null || skip "wine is not installed (apt-get install wine wine64)"
-wine --version >/dev/null 2>&1 || skip "wine does not start"
+for outil in wine:wine wineboot:wine winepath:wine wineserver:wine xvfb-run:xvfb xdotool:xdotool \
+        import:imagemagick convert:imagemagick xrandr:x11-xserver-utils xsetroot:x11-xserver-utils; do
+    command -v "${outil%%:*}" >/dev/null || {
+        echo "test-windows: FAILED: ${outil%%:*} not found; install ${outil#*:} (scripts/install-deps.sh test)" >&2
+        exit 1
+    }
+done
+wine --version > /dev/null || skip "wine does not start (its message above)"
 
-# Windows need a display; without one, run the whole script on a virtual one.
+# Windows need a display; without one, run the whole script on a virtual one (-noreset: what
+# a client sets on it, like the root's colour, stays when that client ends).
 if [ -z "${DISPLAY:-}" ]; then
-    command -v xvfb-run >/dev/null || skip "no display and no xvfb-run for Wine's windows"
-    exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$@"
+    GAZONNE_XVFB_A_NOUS=1 exec xvfb-run -a -s "-screen 0 800x600x24 -noreset" bash "$0" "$@"
 fi
 
 debut=$SECONDS
@@ -91,6 +99,23 @@ if ! wineboot --init >/dev/null 2>&1 || [ "$(wine cmd /c echo gazonne 2>/dev/nul
     skip "wine cannot run programs here"
 fi
 echo "test-windows: fresh Wine prefix ($((SECONDS - t)) s)"
+
+# Waits up to $3 seconds for the text $2 in the trace file $1; false if it never comes.
+attend_trace() {
+    local fin=$((SECONDS + $3))
+    until [ -f "$1" ] && grep -q -- "$2" "$1"; do
+        [ "$SECONDS" -lt "$fin" ] || return 1
+        sleep 0.1
+    done
+}
+# Waits up to $2 seconds for the end of the process $1; false if it is still running.
+attend_fin() {
+    local fin=$((SECONDS + $2))
+    while kill -0 "$1" 2>/dev/null; do
+        [ "$SECONDS" -lt "$fin" ] || return 1
+        sleep 0.1
+    done
+}
 
 echecs=$echecs_livraison
 echec() {
@@ -193,7 +218,7 @@ for essai in $(seq 1 12); do
     for boucle in options blocs; do
         wine "$windows/tests/windows/gazonne-fichier-test.exe" "$boucle" "$tues_w" > "$work/boucle.out" 2>&1 &
         pid=$!
-        for _ in $(seq 1 200); do grep -q pret "$work/boucle.out" 2>/dev/null && break; sleep 0.05; done
+        attend_trace "$work/boucle.out" pret 300 || echec "kill -9 ($boucle): the loop never started"
         sleep "0.$(printf '%03d' $((RANDOM % 400)))"
         kill -9 "$pid" 2>/dev/null || echec "kill -9 ($boucle): the loop had ended: $(tr -d '\r' < "$work/boucle.out")"
         wait "$pid" 2>/dev/null || true
@@ -239,7 +264,7 @@ t=$SECONDS
 jeux="$work/Jeux Gazonne"
 mkdir -p "$jeux"
 cp -r "$windows/app/Gazonne.scr" "$windows/app/IMAGES" "$windows/app/SONS" "$jeux/"
-if ! timeout 60 wine "$jeux/Gazonne.scr" /R > "$work/installe.txt" 2>&1; then
+if ! timeout 300 wine "$jeux/Gazonne.scr" /R > "$work/installe.txt" 2>&1; then
     echec "Gazonne.scr /R: $(cat "$work/installe.txt")"
 fi
 attendu="$(winepath -w "$jeux/" | tr -d '\r')"
@@ -279,20 +304,21 @@ done
 
 # Keys during a match, typed on the display as a person would: F4, F6, F10, F9, "5", "-",
 # then Escape ends the run. The state the program leaves (GAZONNE_ETAT) shows each key's effect.
-if command -v xdotool >/dev/null; then
-    t=$SECONDS
-    etat="$work/etat.txt"
-    GAZONNE_ETAT="$(winepath -w "$etat" | tr -d '\r')" GAZONNE_SANS_BOITES=1 GAZONNE_TRACE=1 \
-        wine 'C:\windows\Gazonne.scr' /s --seed 3 > "$work/touches.out" 2>&1 &
-    pid=$!
-    for _ in $(seq 1 150); do grep -q ' images 50' "$work/touches.out" 2>/dev/null && break; sleep 0.2; done
+t=$SECONDS
+etat="$work/etat.txt"
+GAZONNE_ETAT="$(winepath -w "$etat" | tr -d '\r')" GAZONNE_SANS_BOITES=1 GAZONNE_TRACE=1 \
+    wine 'C:\windows\Gazonne.scr' /s --seed 3 > "$work/touches.out" 2>&1 &
+pid=$!
+if ! attend_trace "$work/touches.out" ' images 50' 300; then
+    echec "keys: the match did not draw 50 frames within 300 s: $(tr -d '\r' < "$work/touches.out" | tail -3)"
+    kill "$pid" || true
+else
     xdotool key F4 F6 F10 F9 5 minus
     sleep 1
     xdotool key Escape
-    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ! attend_fin "$pid" 60; then
         echec "Escape during a match does not end the run"
-        kill "$pid" 2>/dev/null || true
+        kill "$pid" || true
     elif ! wait "$pid"; then
         echec "the run ended on Escape with a failure code"
     else
@@ -304,40 +330,44 @@ if command -v xdotool >/dev/null; then
         [ "$echecs" -gt 0 ] || echo "test-windows: keys F4 F6 F10 F9 5 - took effect, Escape ended the run ($((SECONDS - t)) s)"
     fi
 fi
+wait "$pid" 2>/dev/null || true
 
 # A quick click (press and release sent together, as a touchpad's tap) ends the run too.
-if command -v xdotool >/dev/null; then
-    t=$SECONDS
-    GAZONNE_SANS_BOITES=1 GAZONNE_TRACE=1 wine 'C:\windows\Gazonne.scr' /s --seed 3 > "$work/clic.out" 2>&1 &
-    pid=$!
-    for _ in $(seq 1 150); do grep -q ' images 50' "$work/clic.out" 2>/dev/null && break; sleep 0.2; done
+t=$SECONDS
+GAZONNE_SANS_BOITES=1 GAZONNE_TRACE=1 wine 'C:\windows\Gazonne.scr' /s --seed 3 > "$work/clic.out" 2>&1 &
+pid=$!
+if ! attend_trace "$work/clic.out" ' images 50' 300; then
+    echec "click: the match did not draw 50 frames within 300 s: $(tr -d '\r' < "$work/clic.out" | tail -3)"
+    kill "$pid" || true
+else
     xdotool click 1
-    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ! attend_fin "$pid" 60; then
         echec "a quick click during a match does not end the run"
-        kill "$pid" 2>/dev/null || true
+        kill "$pid" || true
     elif ! wait "$pid"; then
         echec "the run ended on a click with a failure code"
     else
         echo "test-windows: a quick click ended the run ($((SECONDS - t)) s)"
     fi
 fi
+wait "$pid" 2>/dev/null || true
 
-# Escape during a goal's celebration ends the run at once; the goal's replay block is still
-# written whole (301 lines a goal). Seed 6 scores within its first 2000 frames.
-if command -v xdotool >/dev/null && [ -e "$work/ralenti-linux-6.txt" ]; then
+# Escape during a goal's celebration ends the run at once (before the replay starts); the goal's
+# replay block is still written whole (301 lines a goal). Seed 6 scores within its first 2000 frames.
+if [ ! -e "$work/ralenti-linux-6.txt" ]; then
+    echec "seed 6 scored no goal within 2000 frames: Escape during a goal unchecked"
+else
     t=$SECONDS
     rm -f "$jeux/Ralenti.txt"
     etat="$work/etat-but.txt"
     GAZONNE_ETAT="$(winepath -w "$etat" | tr -d '\r')" GAZONNE_SANS_BOITES=1 GAZONNE_TRACE=1 \
         wine 'C:\windows\Gazonne.scr' /s --seed 6 > "$work/but.out" 2>&1 &
     pid=$!
-    for _ in $(seq 1 600); do grep -q ' but' "$work/but.out" 2>/dev/null && break; sleep 0.1; done
+    attend_trace "$work/but.out" ' but' 600 || echec "seed 6: no goal traced within 600 s"
     xdotool key Escape
-    for _ in $(seq 1 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$pid" 2>/dev/null; then
-        echec "Escape during a goal's celebration does not end the run within 3 s"
-        kill "$pid" 2>/dev/null || true
+    if ! attend_fin "$pid" 30; then
+        echec "Escape during a goal's celebration does not end the run"
+        kill "$pid" || true
     else
         buts="$(tr -d '\r' < "$etat" | sed -n 's/^Buts=//p')"
         lignes="$(wc -l < "$jeux/Ralenti.txt" 2>/dev/null || echo 0)"
@@ -351,15 +381,19 @@ fi
 # Any other switch: a black full-screen window and no match; a second instance then ends at once.
 t=$SECONDS
 rm -f "$jeux/Ralenti.txt"
+# The root painted white first on a display of our own (an empty Xvfb is black), so that the
+# black window shows once it covers the screen.
+[ "${GAZONNE_XVFB_A_NOUS:-0}" != 1 ] || xsetroot -solid white
 GAZONNE_SANS_BOITES=1 wine 'C:\windows\Gazonne.scr' /x > "$work/autre.out" 2>&1 &
 pid=$!
-sleep 4
-if command -v import >/dev/null; then
+for _ in $(seq 1 300); do
     import -window root -crop 200x100+0+0 "$work/autre.png"
-    noir="$(convert "$work/autre.png" -format '%[fx:mean]' info: 2>/dev/null || echo '?')"
-    [ "$noir" = 0 ] || echec "/x: the screen is not black (mean $noir)"
-fi
-if GAZONNE_SANS_BOITES=1 GAZONNE_TRACE=1 timeout 20 wine 'C:\windows\Gazonne.scr' /s > "$work/deuxieme.out" 2>&1; then
+    noir="$(convert "$work/autre.png" -format '%[fx:mean]' info:)" || noir='?'
+    [ "$noir" = 0 ] && break
+    sleep 0.5
+done
+[ "$noir" = 0 ] || echec "/x: the screen is not black (mean $noir)"
+if GAZONNE_SANS_BOITES=1 GAZONNE_TRACE=1 timeout 300 wine 'C:\windows\Gazonne.scr' /s > "$work/deuxieme.out" 2>&1; then
     grep -q ' match' "$work/deuxieme.out" && echec "a second instance started a match"
 else
     echec "a second instance did not end by itself"
@@ -367,10 +401,9 @@ fi
 kill -0 "$pid" 2>/dev/null || echec "/x did not stay"
 [ ! -e "$jeux/Ralenti.txt" ] || echec "/x or the second instance played"
 # Like every saver window, it closes on Escape.
-if command -v xdotool >/dev/null && kill -0 "$pid" 2>/dev/null; then
+if kill -0 "$pid" 2>/dev/null; then
     xdotool key Escape
-    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && echec "/x: Escape does not close the black window"
+    attend_fin "$pid" 60 || echec "/x: Escape does not close the black window"
 fi
 wineserver -k >/dev/null 2>&1 || true
 wait "$pid" 2>/dev/null || true
@@ -378,7 +411,7 @@ wait "$pid" 2>/dev/null || true
 
 # The preview inside a host window of another program, ending with it.
 t=$SECONDS
-if timeout 60 wine "$windows/tests/windows/gazonne-hote-apercu.exe" 'C:\windows\Gazonne.scr' 2>&1 | tr -d '\r' |
+if timeout 300 wine "$windows/tests/windows/gazonne-hote-apercu.exe" 'C:\windows\Gazonne.scr' 2>&1 | tr -d '\r' |
         grep -v '^X connection' > "$work/apercu.txt"; then
     echo "test-windows: preview: $(grep -c '^ok' "$work/apercu.txt") checks ($((SECONDS - t)) s)"
 else
@@ -393,7 +426,7 @@ grep '^note' "$work/apercu.txt" | sed 's/^/test-windows: preview: /' || true
 t=$SECONDS
 rm -f "$jeux/Gazonne.ini"
 for action in ok-sans-son annule-sans-son echap; do
-    if ! GAZONNE_DIALOGUE=1 timeout 60 wine "$windows/tests/windows/gazonne-pilote-config.exe" 'C:\windows\Gazonne.scr' \
+    if ! GAZONNE_DIALOGUE=1 timeout 300 wine "$windows/tests/windows/gazonne-pilote-config.exe" 'C:\windows\Gazonne.scr' \
             "$action" 2>&1 | tr -d '\r' | grep -v '^X connection' > "$work/config-$action.txt"; then
         echec "configuration dialog ($action):"
         grep -v '^ok' "$work/config-$action.txt" >&2
@@ -412,7 +445,7 @@ perso="$work/Jeux Perso"
 mkdir -p "$perso" "$WINEPREFIX/drive_c/windows/GazonnePerso.scr"
 cp "$windows/app/Gazonne.scr" "$perso/GazonnePerso.scr"
 perso_w="$(winepath -w "$perso" | tr -d '\r')"
-if ! GAZONNE_SANS_BOITES=1 timeout 60 wine "$perso/GazonnePerso.scr" /R > "$work/perso.out" 2>&1; then
+if ! GAZONNE_SANS_BOITES=1 timeout 300 wine "$perso/GazonnePerso.scr" /R > "$work/perso.out" 2>&1; then
     echec "/R refused: did not end with 0: $(tail -3 "$work/perso.out")"
 fi
 [ "$(grep -c 'installé pour vous seul' "$work/perso.out")" = 1 ] || echec "/R refused: no single message: $(cat "$work/perso.out")"
@@ -432,7 +465,7 @@ unicode="$WINEPREFIX/drive_c/users/Łukasz/Jeux 足球"
 mkdir -p "$unicode"
 cp -r "$windows/app/Gazonne.scr" "$windows/app/IMAGES" "$windows/app/SONS" "$unicode/"
 "$linux/app/gazonne-match" --seed 8 --frames 850 --sound 0 --replay "$work/ralenti-unicode.txt" > "$work/unicode-linux.out"
-if ! LC_ALL=C.UTF-8 GAZONNE_DIALOGUE=1 timeout 60 wine "$windows/tests/windows/gazonne-pilote-config.exe" \
+if ! LC_ALL=C.UTF-8 GAZONNE_DIALOGUE=1 timeout 300 wine "$windows/tests/windows/gazonne-pilote-config.exe" \
         "$unicode_w\\Gazonne.scr" ok-sans-son > "$work/unicode-config.txt" 2>&1; then
     echec "$unicode_w: configuration dialog: $(grep -v '^ok' "$work/unicode-config.txt" | head -3)"
 fi
@@ -476,7 +509,7 @@ fi
 # Xinerama, so its XRandR use is turned off for this run): one full-screen window on each, the
 # mode (800 x 600) scaled to each monitor with black bars, the second through its own camera;
 # the replay file the Linux runner's; a button held on the second monitor ends the run.
-if command -v xrandr >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; then
+{
     t=$SECONDS
     ecrans="$work/Deux ecrans"
     mkdir -p "$ecrans"
@@ -498,7 +531,7 @@ if command -v xrandr >/dev/null && command -v xdotool >/dev/null && command -v i
     wineserver -w || true
     cp "$work/deux-ecrans.png" "$windows/deux-ecrans.png" 2>/dev/null || true
     # The mean brightness of a rectangle of the screenshot (W H X Y).
-    moyenne() { convert "$work/deux-ecrans.png" -crop "${1}x${2}+${3}+${4}" +repage -format '%[fx:mean]' info: 2>/dev/null || echo 1; }
+    moyenne() { convert "$work/deux-ecrans.png" -crop "${1}x${2}+${3}+${4}" +repage -format '%[fx:mean]' info: || echo 1; }
     noir() { awk -v m="$(moyenne "$@")" 'BEGIN { exit !(m < 0.02) }'; }
     image() { awk -v m="$(moyenne "$@")" 'BEGIN { exit !(m > 0.08) }'; }
     grep -q '^moniteurs moniteur 0,0 800x480;moniteur 800,0 480x480$' "$work/ecrans.txt" ||
@@ -515,14 +548,14 @@ if command -v xrandr >/dev/null && command -v xdotool >/dev/null && command -v i
     # Another camera: the second's picture is not the primary's scaled.
     ecart="$(convert \( "$work/deux-ecrans.png" -crop 640x480+80+0 +repage -resize 480x360! \) \
                       \( "$work/deux-ecrans.png" -crop 480x360+800+60 +repage \) \
-                      -compose difference -composite -format '%[fx:mean]' info: 2>/dev/null || echo 0)"
+                      -compose difference -composite -format '%[fx:mean]' info: || echo 0)"
     awk -v e="$ecart" 'BEGIN { exit !(e > 0.03) }' || echec "two monitors: the second shows the primary's picture (difference $ecart)"
     clic="$(sed -n 's/^clic //p' "$work/ecrans.txt")"
     [ "${clic%% *}" = 0 ] || echec "two monitors: a button held on the second monitor did not end the run ($clic)"
     [ "$echecs" -gt 0 ] || echo "test-windows: two monitors: both show the match at the mode scaled with bars, the second" \
                                 "through another camera (difference $ecart); Ralenti.txt identical to Linux; a button held on" \
                                 "the second ends the run ($((SECONDS - t)) s)"
-fi
+}
 
 if [ "$echecs" -gt 0 ]; then
     echo "test-windows: $echecs failure(s) ($((SECONDS - debut)) s)" >&2

@@ -103,6 +103,17 @@ inline std::map<std::string, std::string> LitEtat(const fs::path& f) {
     return etat;
 }
 
+// The longest a test waits for a program to start, show its first frame, reach a point of its match
+// or run a short job to its end: about a second on an idle machine, tens of seconds on a loaded one;
+// only a hang goes past it.
+constexpr int AttenteMs = 120000;
+// A whole run of a few thousand frames: a minute idle, several on a loaded machine.
+constexpr int RunEntierMs = 600000;
+// How long a program asked to end (a signal, Escape, a button, its window gone) may take: it ends
+// at its next frame, milliseconds idle, seconds on a loaded machine. That it ended at once, not
+// after the goal's celebration or replay, shows in its trace (no more replay frames), not in time.
+constexpr int FinMs = 15000;
+
 struct TProcessus {
     pid_t Pid = -1;
     int Sortie = -1;  // the program's standard output
@@ -235,7 +246,7 @@ struct TBac {
     }
 
     // Runs to the end (at most ms); the exit code, or -1 when it had to be killed.
-    int Execute(const std::vector<std::string>& arguments, const std::vector<std::string>& reglages = {}, int ms = 20000,
+    int Execute(const std::vector<std::string>& arguments, const std::vector<std::string>& reglages = {}, int ms = AttenteMs,
                 const fs::path& programme = {}) const {
         TProcessus p;
         Lance(p, arguments, reglages, programme);

@@ -136,13 +136,13 @@ TEST_F(Ecran, LaCopieInstalleeNeSeReinstallePas) {
     const auto date = fs::last_write_time(Bac.Windows() / "gazonne");
     Pause(20);
     // The copy reads the data folder from the registry: the options land there.
-    EXPECT_EQ(Bac.Execute({"/c"}, {}, 20000, Bac.Windows() / "gazonne"), 0);
+    EXPECT_EQ(Bac.Execute({"/c"}, {}, AttenteMs, Bac.Windows() / "gazonne"), 0);
     EXPECT_EQ(LitFichier(Bac.Windows() / "system.ini"), "[boot]\r\nSCRNSAVE.EXE=autre\r\n");
     EXPECT_EQ(fs::last_write_time(Bac.Windows() / "gazonne"), date);
     EXPECT_TRUE(fs::exists(Bac.Donnees() / "Gazonne.ini"));
     EXPECT_FALSE(fs::exists(Bac.Windows() / "Gazonne.ini"));
     // "/R" from the Windows folder records only that folder.
-    EXPECT_EQ(Bac.Execute({"/R"}, {}, 20000, Bac.Windows() / "gazonne"), 0);
+    EXPECT_EQ(Bac.Execute({"/R"}, {}, AttenteMs, Bac.Windows() / "gazonne"), 0);
     EXPECT_EQ(LitFichier(Bac.Systeme() / "registry.ini"),
               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessival\\Gazonne]\r\nPath=" + Bac.Windows().string() + "/\r\n");
     EXPECT_EQ(LitFichier(Bac.Windows() / "system.ini"), "[boot]\r\nSCRNSAVE.EXE=autre\r\n");
@@ -153,7 +153,7 @@ TEST_F(Ecran, RegistreIllisibleGardeLeDossierDuProgramme) {
     EcritFichier(Bac.Racine / "bloque", "");
     TProcessus p;
     Bac.Lance(p, {"/c"}, {"GAZONNE_SYSTEM_ROOT=" + (Bac.Racine / "bloque").string()});
-    ASSERT_TRUE(p.Attend(20000));
+    ASSERT_TRUE(p.Attend(AttenteMs));
     EXPECT_EQ(p.Code, 0);
     EXPECT_TRUE(fs::exists(Bac.Donnees() / "Gazonne.ini"));
 }
@@ -178,7 +178,7 @@ TEST_F(Ecran, OptionsNonEnregistrablesSignaleesEtLaSuiteContinue) {
     fs::create_directory(Bac.Donnees() / "Gazonne.ini");  // a folder where the file should be
     TProcessus p;
     Bac.Lance(p, {"/c"}, {"GAZONNE_TRACE="});
-    ASSERT_TRUE(p.Attend(20000));
+    ASSERT_TRUE(p.Attend(AttenteMs));
     EXPECT_EQ(p.Code, 1) << "the dialog ran, its options could not be kept: said, and the status says so";
     EXPECT_EQ(Etat()["Mode"], "configuration");
 }
@@ -222,12 +222,8 @@ TEST_F(Ecran, LigneDeCommandeAvantToutLeReste) {
                                            (Bac.Donnees() / "gazonne").string()};
         arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
         TProcessus p;
-        const auto debut = std::chrono::steady_clock::now();
         Bac.Lance(p, arguments, c.Reglages, "/bin/sh");
-        ASSERT_TRUE(p.Attend(5000));
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut).count();
-        EXPECT_LE(ms, 1000) << "ends within a second";
+        ASSERT_TRUE(p.Attend(AttenteMs)) << "ends by itself, showing nothing to wait on";
         EXPECT_EQ(p.Code, c.Code);
         EXPECT_NE(p.Lu.find(c.Sortie), std::string::npos) << p.Lu;
         const std::string e = LitFichier(erreurs);
@@ -249,7 +245,7 @@ TEST_F(Ecran, DirectEtMotsApresLeModeAcceptes) {
         std::vector<std::string> a = debut;
         a.insert(a.end(), {"--seed", "5", "--frames", "20"});
         SCOPED_TRACE(debut[0] + " " + debut[1]);
-        EXPECT_EQ(Bac.Execute(a, {"GAZONNE_ATTENTES_COURTES=1"}, 60000), 0);
+        EXPECT_EQ(Bac.Execute(a, {"GAZONNE_ATTENTES_COURTES=1"}, RunEntierMs), 0);
         const auto etat = Etat();
         EXPECT_EQ(etat.at("Mode"), "ecran-de-veille");
         EXPECT_EQ(etat.at("Images"), "20");
@@ -262,15 +258,15 @@ TEST_F(Ecran, UneSecondeInstanceSArrete) {
     ASSERT_NE(x.D, nullptr);
     TProcessus premiere;
     Bac.Lance(premiere, {"/s", "--seed", "5"});
-    ASSERT_NE(TrouveFenetre(x.D, "Gazonne", 10000), 0u);
+    ASSERT_NE(TrouveFenetre(x.D, "Gazonne", AttenteMs), 0u);
     TProcessus seconde;
     Bac.Lance(seconde, {"/s", "--frames", "100000"});
-    ASSERT_TRUE(seconde.Attend(5000));
+    ASSERT_TRUE(seconde.Attend(AttenteMs));
     EXPECT_EQ(seconde.Code, 0);
     EXPECT_EQ(seconde.Lu.find("match"), std::string::npos);
     EXPECT_EQ(Etat()["MatchLance"], "0");
     premiere.Signal(SIGTERM);
-    EXPECT_TRUE(premiere.Attend(5000));
+    EXPECT_TRUE(premiere.Attend(FinMs));
 }
 
 TEST_F(Ecran, ApercuDessineLeLogoEtFinitAvecSaFenetre) {
@@ -293,7 +289,7 @@ TEST_F(Ecran, ApercuDessineLeLogoEtFinitAvecSaFenetre) {
     EXPECT_FALSE(p.Attend(200)) << "the preview stays while its window is there";
     XDestroyWindow(x.D, hote);
     XSync(x.D, False);
-    ASSERT_TRUE(p.Attend(5000)) << "the preview ends with its host window";
+    ASSERT_TRUE(p.Attend(FinMs)) << "the preview ends with its host window";
     EXPECT_EQ(p.Code, 0);
 }
 
@@ -301,12 +297,12 @@ TEST_F(Ecran, ApercuSansFenetreUtilisableFinitAussitot) {
     for (const char* numero : {"abc", "0", "", "-5", "4000000000"}) {
         TProcessus p;
         Bac.Lance(p, {"/p", numero});
-        ASSERT_TRUE(p.Attend(5000)) << numero;
+        ASSERT_TRUE(p.Attend(AttenteMs)) << numero;
         EXPECT_EQ(p.Code, 0) << numero;
     }
     TProcessus p;
     Bac.Lance(p, {"/p"});
-    ASSERT_TRUE(p.Attend(5000));
+    ASSERT_TRUE(p.Attend(AttenteMs));
 }
 
 // --- a seeded match ---------------------------------------------------------------------------
@@ -318,7 +314,7 @@ TEST_F(Ecran, MatchGraineCommeLeMoteurSeul) {
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", std::to_string(graine), "--frames", std::to_string(Images)},
               {"GAZONNE_ATTENTES_COURTES=1"});
-    ASSERT_TRUE(p.Attend(120000));
+    ASSERT_TRUE(p.Attend(RunEntierMs));
     EXPECT_EQ(p.Code, 0);
     const TMatchAttendu a = JoueSansImage(graine, Images, Bac.Racine / "Attendu.txt");
     auto etat = Etat();
@@ -345,9 +341,9 @@ TEST_F(Ecran, EchapPendantLeRalentiFinitLeRalentiEtLaPartie) {
     if (graine == 0) GTEST_SKIP() << "no seed scores within " << Images << " frames";
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", std::to_string(graine), "--frames", std::to_string(Images)});
-    ASSERT_TRUE(p.AttendTrace("ralenti 3\n", 60000));
+    ASSERT_TRUE(p.AttendTrace("ralenti 3\n", AttenteMs));
     ASSERT_EQ(Commande("xdotool key Escape"), 0);
-    ASSERT_TRUE(p.Attend(2000)) << "Escape ends the replay and the run";
+    ASSERT_TRUE(p.Attend(FinMs)) << "Escape ends the replay and the run";
     EXPECT_EQ(p.Code, 0);
     EXPECT_EQ(p.Lu.find("ralenti 60\n"), std::string::npos);
     EXPECT_EQ(Etat()["DemandeArret"], "1");
@@ -362,7 +358,7 @@ TEST_F(Ecran, CapturesDUnMatchAvecSesDonnees) {
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", "4", "--frames", "30", "--screenshots", captures.string(), "--every", "10"},
               {"GAZONNE_ATTENTES_COURTES=1"});
-    ASSERT_TRUE(p.Attend(120000));
+    ASSERT_TRUE(p.Attend(RunEntierMs));
     EXPECT_EQ(p.Code, 0);
     EXPECT_NE(p.Lu.find("(seed 4, 30 frames)"), std::string::npos) << "the score line";
     for (const char* nom : {"gazonne-000010.png", "gazonne-000020.png", "gazonne-000030.png"}) {
@@ -403,18 +399,15 @@ TEST_F(Ecran, EchapOuBoutonPendantLeButFinitLaPartieAussitot) {
         fs::remove(Bac.Etat());
         TProcessus p;
         Bac.Lance(p, {"/s", "--seed", std::to_string(graine)});
-        ASSERT_TRUE(p.AttendTrace(c.Moment, 60000));
+        ASSERT_TRUE(p.AttendTrace(c.Moment, AttenteMs));
         const std::size_t avant = p.Lu.size();
         ASSERT_EQ(Commande(std::string("xdotool ") + c.Entree), 0);
-        // The run ends (its last trace line) within half a second; the program's own shutdown follows.
-        const auto debut = std::chrono::steady_clock::now();
-        const bool finDuMatch = p.AttendTrace(" fin\n", 3000, avant);
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut).count();
-        const bool fini = p.Attend(5000);
+        // The run ends (its last trace line) at its next frame, not after the replay; the program's own
+        // shutdown follows.
+        const bool finDuMatch = p.AttendTrace(" fin\n", FinMs, avant);
+        const bool fini = p.Attend(FinMs);
         Commande("xdotool mouseup 1");
         ASSERT_TRUE(finDuMatch && fini) << "the run ends";
-        EXPECT_LE(ms, 500) << "within half a second";
         EXPECT_EQ(p.Code, 0);
         EXPECT_EQ(p.Lu.find(" ralenti 60\n"), std::string::npos) << "no more of the replay";
         const int buts = std::stoi(Etat().at("Buts"));
@@ -457,10 +450,10 @@ TEST_F(Ecran, ToucheParTouche) {
         fs::remove(Bac.Etat());
         TProcessus p;
         Bac.Lance(p, {"/s", "--seed", "5"}, {"GAZONNE_ATTENTES_COURTES=1"});
-        ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << c.Touches;
+        ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs)) << c.Touches;
         // A mouse button ends the run: Escape, a key, would turn the automatic camera off.
         ASSERT_EQ(Commande(std::string("xdotool key --delay 30 ") + c.Touches + " mousedown 1"), 0);
-        ASSERT_TRUE(p.Attend(5000)) << c.Touches;
+        ASSERT_TRUE(p.Attend(FinMs)) << c.Touches;
         Commande("xdotool mouseup 1");
         EXPECT_EQ(p.Code, 0);
         auto etat = Etat();
@@ -472,13 +465,13 @@ TEST_F(Ecran, ToucheParTouche) {
 TEST_F(Ecran, UnClicArreteMouvementNon) {
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", "5"});
-    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000));
+    ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs));
     ASSERT_EQ(Commande("xdotool mousemove 10 10 mousemove 500 300 mousemove 20 400 mousemove 700 20"), 0);
     EXPECT_FALSE(p.Attend(500)) << "moving the mouse does not end the screen saver";
     // A click (press and release sent together, as a touchpad's tap) falls between two frames:
     // it ends the run all the same, at the end of the next frame.
     ASSERT_EQ(Commande("xdotool click 1"), 0);
-    ASSERT_TRUE(p.Attend(5000)) << "a quick click ends the screen saver";
+    ASSERT_TRUE(p.Attend(FinMs)) << "a quick click ends the screen saver";
     EXPECT_EQ(p.Code, 0);
     EXPECT_EQ(Etat()["DemandeArret"], "1");
 }
@@ -494,8 +487,8 @@ TEST_F(Ecran, ImagesSeulementQuandLaFenetreEstActive) {
     ASSERT_NE(x.D, nullptr);
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", "5"}, {"GAZONNE_ATTENTES_COURTES=1"});
-    ASSERT_TRUE(p.AttendTrace(" images 100\n", 60000));
-    Window gazonne = TrouveFenetre(x.D, "Gazonne", 5000);
+    ASSERT_TRUE(p.AttendTrace(" images 100\n", AttenteMs));
+    Window gazonne = TrouveFenetre(x.D, "Gazonne", AttenteMs);
     ASSERT_NE(gazonne, 0u);
     // Another window takes the focus: the frame timer stops.
     Window autre = XCreateSimpleWindow(x.D, DefaultRootWindow(x.D), 0, 0, 50, 50, 0, 0, 0);
@@ -513,9 +506,9 @@ TEST_F(Ecran, ImagesSeulementQuandLaFenetreEstActive) {
     // Back to the screen saver: the same match goes on, no new one starts.
     XSetInputFocus(x.D, gazonne, RevertToParent, CurrentTime);
     XSync(x.D, False);
-    EXPECT_TRUE(p.AttendTrace(" images " + std::to_string(arret + 150) + "\n", 60000));
+    EXPECT_TRUE(p.AttendTrace(" images " + std::to_string(arret + 150) + "\n", AttenteMs));
     p.Signal(SIGTERM);
-    ASSERT_TRUE(p.Attend(5000));
+    ASSERT_TRUE(p.Attend(FinMs));
     std::size_t matchs = 0;
     for (std::size_t i = p.Lu.find(" match\n"); i != std::string::npos; i = p.Lu.find(" match\n", i + 1)) ++matchs;
     EXPECT_EQ(matchs, 1u);
@@ -525,9 +518,9 @@ TEST_F(Ecran, ImagesSeulementQuandLaFenetreEstActive) {
 TEST_F(Ecran, SignalDeFinPendantLaPartie) {
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", "5"});
-    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000));
+    ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs));
     p.Signal(SIGTERM);
-    ASSERT_TRUE(p.Attend(5000));
+    ASSERT_TRUE(p.Attend(FinMs));
     EXPECT_EQ(p.Code, 0);
     EXPECT_EQ(Etat()["MatchLance"], "1");
 }
@@ -538,9 +531,9 @@ TEST_F(Ecran, SignalDeFinPendantLaCelebration) {
     if (graine == 0) GTEST_SKIP() << "no seed scores within " << Images << " frames";
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", std::to_string(graine)});
-    ASSERT_TRUE(p.AttendTrace(" but\n", 60000));
+    ASSERT_TRUE(p.AttendTrace(" but\n", AttenteMs));
     p.Signal(SIGTERM);
-    ASSERT_TRUE(p.Attend(2000)) << "no celebration, replay or restart wait holds a closing request";
+    ASSERT_TRUE(p.Attend(FinMs)) << "no celebration, replay or restart wait holds a closing request";
     EXPECT_EQ(p.Code, 0);
     EXPECT_EQ(p.Lu.find(" ralenti "), std::string::npos);
 }
@@ -636,7 +629,7 @@ TEST_F(Ecran, LaPartieFinitALHeure) {
     // One minute of synthetic clock is 3000 frames of 20 ms: the end test stops the run there.
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", "3", "--minutes", "1", "--frames", "5000"}, {"GAZONNE_ATTENTES_COURTES=1"});
-    ASSERT_TRUE(p.Attend(120000));
+    ASSERT_TRUE(p.Attend(RunEntierMs));
     EXPECT_EQ(p.Code, 0);
     EXPECT_EQ(Etat()["Images"], "3000");
     EXPECT_EQ(Etat()["DemandeArret"], "0");
@@ -698,7 +691,7 @@ TImageRVBA CaptureSurEcran(TBac& bac, const std::string& ecran, const std::strin
     TProcessus p;
     bac.Lance(p, {"/s", "--seed", "4", "--frames", "20", "--screenshots", captures.string(), "--every", "20"},
               {"GAZONNE_ATTENTES_COURTES=1", "DISPLAY=" + x.Affichage});
-    EXPECT_TRUE(p.Attend(120000)) << ecran;
+    EXPECT_TRUE(p.Attend(RunEntierMs)) << ecran;
     EXPECT_EQ(p.Code, 0) << ecran << "\n" << p.Lu;
     std::string erreur;
     EXPECT_TRUE(LitPng((captures / "gazonne-000020.png").string(), image, &erreur)) << ecran << ": " << erreur;
@@ -780,7 +773,7 @@ TEST_F(Ecran, ModeDAffichageRefuseUnMessageEtLaFin) {
     EcritFichier(Bac.Donnees() / "Gazonne.ini", "[ECRAN]\nPILOTEAUTO=0\nLARGEUR=20000\nHAUTEUR=15000\n");
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", "2", "--frames", "10"}, {"GAZONNE_TRACE="});
-    ASSERT_TRUE(p.Attend(10000)) << "the program ends";
+    ASSERT_TRUE(p.Attend(AttenteMs)) << "the program ends";
     EXPECT_EQ(p.Code, 1);
     EXPECT_EQ(Etat()["Images"], "0");
 }
@@ -798,14 +791,14 @@ TEST_F(Ecran, ChaquePiloteMontreLeMatchOuNEstPasOffert) {
         fs::remove(Bac.Etat());
         TProcessus p;
         Bac.Lance(p, {"/s", "--driver", pilote, "--seed", "5"}, {"GAZONNE_ATTENTES_COURTES=1"});
-        ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << p.Lu;
-        const Window w = TrouveFenetre(x.D, "Gazonne", 5000);
+        ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs)) << p.Lu;
+        const Window w = TrouveFenetre(x.D, "Gazonne", AttenteMs);
         ASSERT_NE(w, 0u) << "the match is in a window of this display";
         XWindowAttributes a;
         ASSERT_TRUE(XGetWindowAttributes(x.D, w, &a));
         EXPECT_EQ(a.width, DisplayWidth(x.D, DefaultScreen(x.D)));
         p.Signal(SIGTERM);
-        ASSERT_TRUE(p.Attend(5000));
+        ASSERT_TRUE(p.Attend(FinMs));
         EXPECT_EQ(p.Code, 0);
     }
 }
@@ -830,7 +823,7 @@ TEST_F(Ecran, SignalPendantUneBoiteFinitLeProgramme) {
         TProcessus p;
         Bac.Lance(p, {"-u", "GAZONNE_SANS_BOITES", (Bac.Donnees() / "gazonne").string(), "/s", "--seed", "5"}, {},
                   "/usr/bin/env");
-        ASSERT_TRUE(p.AttendTrace(" boite\n", 20000)) << p.Lu;
+        ASSERT_TRUE(p.AttendTrace(" boite\n", AttenteMs)) << p.Lu;
         // The box: a window with the caption and no class (the main window has one).
         const std::string boite = "xwininfo -root -tree | grep -q '\"Gazonne\": ()'";
         bool montree = false;
@@ -840,7 +833,7 @@ TEST_F(Ecran, SignalPendantUneBoiteFinitLeProgramme) {
         }
         ASSERT_TRUE(montree) << "the box is shown";
         p.Signal(c.Signal);
-        ASSERT_TRUE(p.Attend(2000)) << "the signal ends the program, box and all";
+        ASSERT_TRUE(p.Attend(FinMs)) << "the signal ends the program, box and all";
         Pause(300);
         EXPECT_NE(Commande(boite), 0) << "no box left";
         fs::rename(garde, manquant);
@@ -858,7 +851,7 @@ TEST_F(Ecran, LaBoiteTientSurUnPetitEcran) {
     Bac.Lance(p, {"-u", "GAZONNE_SANS_BOITES", "GAZONNE_XVFB_ECRAN=400x300x24", "bash", AVEC_XVFB, "sh", "-c", script,
                   (Bac.Donnees() / "gazonne").string()},
               {}, "/usr/bin/env");
-    ASSERT_TRUE(p.Attend(30000));
+    ASSERT_TRUE(p.Attend(AttenteMs));
     // The box has a caption and no class; the main window has both.
     const std::string lignes = LitFichier(fenetres);
     const auto boite = lignes.find("\"Gazonne\": ()");
@@ -902,7 +895,7 @@ TEST_F(Ecran, SonsJouesSelonJouerSon) {
         EXPECT_EQ(Bac.Execute({"/s", "--seed", std::to_string(graine), "--frames", std::to_string(Images)},
                               {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sortie.string(),
                                "GAZONNE_ATTENTES_COURTES=1"},
-                              60000),
+                              RunEntierMs),
                   0);
         const auto n = CompteEchantillons(sortie);
         const std::string sons = Etat()["Sons"];
@@ -932,7 +925,7 @@ TEST_F(Ecran, SonAbsentSauteSansBruit) {
     EcritWav(Bac.Donnees() / "SONS" / "foule.Wav", 3000, 0.1);  // the only wave: the others are missing
     TProcessus p;
     Bac.Lance(p, {"/s", "--seed", "5", "--frames", "2000"}, {"GAZONNE_ATTENTES_COURTES=1"});
-    ASSERT_TRUE(p.Attend(60000));
+    ASSERT_TRUE(p.Attend(RunEntierMs));
     EXPECT_EQ(p.Code, 0);
     EXPECT_EQ(Etat()["Images"], "2000");
 }

@@ -17,6 +17,9 @@ export SDL_AUDIODRIVER=dummy GAZONNE_SANS_BOITES=1
 unset DISPLAY WAYLAND_DISPLAY XSCREENSAVER_WINDOW
 echecs=0
 echec() { echo "FAIL: $*"; echecs=$((echecs + 1)); }
+# A run still going after this many seconds has hung: generous, since a loaded machine can
+# take tens of seconds for a start that takes one when idle.
+limite=300
 
 # An ordinary user runs the programs (CI runs as root, which reads and writes anything).
 comme=()
@@ -55,9 +58,9 @@ pose() {
     esac
 }
 
-# Runs a command in the sandbox as the ordinary user, at most 30 s; sets rc and messages.
+# Runs a command in the sandbox as the ordinary user, at most $limite s; sets rc and messages.
 lance() {
-    (cd "$b" && timeout -s KILL 30 "${comme[@]}" env GAZONNE_SYSTEM_ROOT="$b/sys" "$@" > "$b/sortie" 2> "$b/erreurs")
+    (cd "$b" && timeout -s KILL "$limite" "${comme[@]}" env GAZONNE_SYSTEM_ROOT="$b/sys" "$@" > "$b/sortie" 2> "$b/erreurs")
     rc=$?
     messages=$(grep -c -e '^Gazonne : ' -e '^gazonne-match: ' "$b/erreurs")
 }
@@ -119,16 +122,14 @@ for genre in $genres; do
 done
 
 # The screen saver with a FIFO for its options: it never waits on it, plays with the defaults, says so once.
-if command -v Xvfb > /dev/null; then
-    bac; mkfifo "$b/jeu/Gazonne.ini"
-    lance "$ici/avec-xvfb.sh" "$b/jeu/gazonne" /s --frames 30 --seed 3
-    [ "$rc" = 0 ] && [ "$messages" = 1 ] && [ -p "$b/jeu/Gazonne.ini" ] || { echec "/s with a FIFO for Gazonne.ini: status $rc, $messages messages"; cat "$b/erreurs"; }
-fi
+bac; mkfifo "$b/jeu/Gazonne.ini"
+lance "$ici/avec-xvfb.sh" "$b/jeu/gazonne" /s --frames 30 --seed 3
+[ "$rc" = 0 ] && [ "$messages" = 1 ] && [ -p "$b/jeu/Gazonne.ini" ] || { echec "/s with a FIFO for Gazonne.ini: status $rc, $messages messages"; cat "$b/erreurs"; }
 
 # The screen saver's own replay file, Ralenti.txt, with each kind of path in its place: the match
 # plays (all runs under one Xvfb), keeps no replay, says so once; a read-only data folder sends
 # the saver's files to the system root.
-if command -v Xvfb > /dev/null; then
+{
     parties=()
     for genre in $genres; do
         bac
@@ -138,14 +139,14 @@ if command -v Xvfb > /dev/null; then
             parties+=("$b")
         fi
     done
-    cat > "$racine/saver.sh" <<'FIN'
-for b in "$@"; do
-    (cd "$b" && GAZONNE_SYSTEM_ROOT="$b/sys" timeout -s KILL 60 "$b/jeu/gazonne" /s --frames 30 --seed 3 > "$b/res/sortie" 2> "$b/res/erreurs"
-     echo $? > "$b/res/rc")
+    cat > "$racine/saver.sh" <<FIN
+for b in "\$@"; do
+    (cd "\$b" && GAZONNE_SYSTEM_ROOT="\$b/sys" timeout -s KILL $limite "\$b/jeu/gazonne" /s --frames 30 --seed 3 > "\$b/res/sortie" 2> "\$b/res/erreurs"
+     echo \$? > "\$b/res/rc")
 done
 FIN
     chmod 755 "$racine/saver.sh"
-    (timeout -s KILL 600 "${comme[@]}" "$ici/avec-xvfb.sh" bash "$racine/saver.sh" "${parties[@]}")
+    (timeout -s KILL $((limite * ${#parties[@]})) "${comme[@]}" "$ici/avec-xvfb.sh" bash "$racine/saver.sh" "${parties[@]}")
     for b in "${parties[@]}"; do
         genre=$(cat "$b/genre"); rc=$(cat "$b/res/rc" 2> /dev/null || echo 255)
         cp "$b/res/erreurs" "$b/erreurs"
@@ -154,20 +155,20 @@ FIN
         attendus=1; [ "$genre" = lecture-seule ] && attendus=0
         [ "$rc" = 0 ] && [ "$messages" = "$attendus" ] || { echec "Ralenti.txt as $genre, /s: status $rc, $messages messages"; cat "$b/erreurs"; }
     done
-fi
+}
 
-# The configuration dialog ends on SIGTERM like Cancel (the options are still saved).
-if command -v Xvfb > /dev/null; then
-    bac
-    cat > "$b/signal.sh" <<'FIN'
-GAZONNE_DIALOGUE=1 "$1/jeu/gazonne" /c & p=$!
-sleep 2; kill -TERM $p
-for _ in $(seq 40); do kill -0 $p 2> /dev/null || { wait $p; exit $?; }; sleep 0.05; done
-kill -9 $p; exit 124
+# The configuration dialog, once shown, ends on SIGTERM like Cancel (the options are still saved).
+bac
+cat > "$b/signal.sh" <<FIN
+GAZONNE_DIALOGUE=1 "\$1/jeu/gazonne" /c & p=\$!
+timeout $((limite / 2)) xdotool search --sync --onlyvisible --name '^Configuration\$' > /dev/null ||
+    { echo "no dialog within $((limite / 2)) s" >&2; kill -9 \$p; exit 125; }
+kill -TERM \$p
+for _ in \$(seq 100); do kill -0 \$p 2> /dev/null || { wait \$p; exit \$?; }; sleep 0.1; done
+kill -9 \$p; exit 124
 FIN
-    lance "$ici/avec-xvfb.sh" bash "$b/signal.sh" "$b"
-    [ "$rc" = 0 ] && [ -s "$b/jeu/Gazonne.ini" ] || echec "/c did not end on SIGTERM within 2 s (status $rc)"
-fi
+lance "$ici/avec-xvfb.sh" bash "$b/signal.sh" "$b"
+[ "$rc" = 0 ] && [ -s "$b/jeu/Gazonne.ini" ] || { echec "/c did not end on SIGTERM within 10 s (status $rc)"; cat "$b/erreurs"; }
 
 # A link planted at every fixed temporary name the programs used is never followed.
 bac

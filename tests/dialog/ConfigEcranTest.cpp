@@ -300,8 +300,9 @@ protected:
         std::vector<std::string> r{"GAZONNE_DIALOGUE=1"};
         r.insert(r.end(), reglages.begin(), reglages.end());
         Bac.Lance(P, {"/c"}, r);
-        for (int t = 0; t < 100 && W.empty(); ++t) {
-            W = Sortie("xdotool search --onlyvisible --name '^Configuration$' 2>/dev/null | head -n1");
+        // A minute: on a loaded machine the dialog's start alone can take many seconds.
+        for (int t = 0; t < 600 && W.empty(); ++t) {
+            W = Sortie("xdotool search --onlyvisible --name '^Configuration$' | head -n1");
             if (W.empty()) Pause(100);
         }
         ASSERT_FALSE(W.empty()) << "no dialog";
@@ -309,19 +310,19 @@ protected:
     }
     void Clique(int x, int y) {
         Commande("xdotool mousemove --window " + W + " " + std::to_string(x) + " " + std::to_string(y) +
-                 " click 1 2>/dev/null");
+                 " click 1");
         Pause(200);
     }
     // Keys to the dialog, or to whatever has the keyboard (an open list) when auFocus.
     void Touches(const std::string& touches, bool auFocus = false) {
-        Commande("xdotool key " + (auFocus ? std::string() : "--window " + W) + " " + touches + " 2>/dev/null");
+        Commande("xdotool key " + (auFocus ? std::string() : "--window " + W) + " " + touches);
         Pause(200);
     }
     ~Programme() override {
         if (Connexion != nullptr) XCloseDisplay(Connexion);
     }
     void Fin() {
-        ASSERT_TRUE(P.Attend(10000)) << "the dialog did not close";
+        ASSERT_TRUE(P.Attend(FinMs)) << "the dialog did not close";
         EXPECT_EQ(P.Code, 0);
     }
 };
@@ -385,7 +386,7 @@ TEST_F(Programme, AutreChoixDePilotePasseEnManuel) {
 TEST_F(Programme, SansAffichageLesOptionsSontEcrites) {
     TProcessus p;
     Bac.Lance(p, {"/c"}, {"GAZONNE_DIALOGUE=1", "DISPLAY="});
-    ASSERT_TRUE(p.Attend(10000));
+    ASSERT_TRUE(p.Attend(FinMs));
     EXPECT_EQ(p.Code, 0);
     EXPECT_TRUE(fs::exists(Ini()));
 }

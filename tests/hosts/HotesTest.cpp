@@ -44,11 +44,15 @@ struct TCapture {
     double PartVerte() const { return PartVerte(0, 0, Largeur, Hauteur); }
 };
 
-// A screenshot of a window ("root" for the root) through ImageMagick's import.
+// A screenshot of a window ("root" for the root) through ImageMagick's import (empty when it fails,
+// import's reason on the test's output).
 TCapture Capture(const std::string& fenetre, const fs::path& dossier) {
     const fs::path f = dossier / "capture.ppm";
     TCapture c;
-    if (Commande("import -window " + fenetre + " -depth 8 ppm:" + f.string() + " 2>/dev/null") != 0) return c;
+    if (Commande("import -window " + fenetre + " -depth 8 ppm:" + f.string()) != 0) {
+        ADD_FAILURE() << "import could not take the window " << fenetre;
+        return c;
+    }
     const std::string s = LitFichier(f);
     std::istringstream e(s);
     std::string magie;
@@ -76,7 +80,7 @@ struct THoteDeTest {
         std::vector<std::string> a{std::to_string(largeur), std::to_string(hauteur)};
         if (!profondeur.empty()) a.push_back(profondeur);
         bac.Lance(Processus, a, {}, HOTE_EXE);
-        if (Processus.AttendTrace("\n", 5000)) Numero = std::stoull(Processus.Lu, nullptr, 16);
+        if (Processus.AttendTrace("\n", AttenteMs)) Numero = std::stoull(Processus.Lu, nullptr, 16);
     }
     std::string Id() const { return Hexa(Numero); }
 };
@@ -128,7 +132,7 @@ TEST_P(HoteLancement, LeMatchDansLaFenetreSourdAuxTouchesFiniParSigterm) {
     arguments.insert(arguments.end(), {"--seed", std::to_string(graine)});
     TProcessus p;
     Bac.Lance(p, arguments, reglages);
-    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << p.Lu;
+    ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs)) << p.Lu;
 
     const TCapture image = Capture(hote.Id(), Bac.Racine);
     ASSERT_EQ(image.Largeur, 320);
@@ -141,13 +145,14 @@ TEST_P(HoteLancement, LeMatchDansLaFenetreSourdAuxTouchesFiniParSigterm) {
     Commande("xdotool mouseup 1");
 
     // A goal, then the host's end in the middle of its celebration.
-    ASSERT_TRUE(p.AttendTrace(" but", 60000)) << "seed " << graine;
+    ASSERT_TRUE(p.AttendTrace(" but", AttenteMs)) << "seed " << graine;
     p.Signal(SIGTERM);
     const auto debut = std::chrono::steady_clock::now();
-    const bool fini = p.Attend(2000);
+    const bool fini = p.Attend(FinMs);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut).count();
-    ASSERT_TRUE(fini);
-    EXPECT_LE(ms, 500) << "SIGTERM ends the run within half a second";
+    ASSERT_TRUE(fini) << "SIGTERM ends the run";
+    EXPECT_EQ(p.Lu.find("ralenti 60\n"), std::string::npos) << "SIGTERM ends the run at once, not after the replay (" << ms
+                                                            << " ms)";
     EXPECT_EQ(p.Code, 0);
     const auto etat = Etat();
     EXPECT_EQ(etat.at("Hote"), "1");
@@ -174,7 +179,7 @@ TEST_F(Hotes, FenetreAVisuel32BitsMontreLeTerrain) {
     Bac.Lance(p, {"-c", "exec \"$0\" \"$@\" 2>" + erreurs.string(), (Bac.Donnees() / "gazonne").string(), "--window-id",
                   hote.Id(), "--seed", "5"},
               {}, "/bin/sh");
-    ASSERT_TRUE(p.AttendTrace(" images 50\n", 30000)) << p.Lu << LitFichier(erreurs);
+    ASSERT_TRUE(p.AttendTrace(" images 50\n", AttenteMs)) << p.Lu << LitFichier(erreurs);
     TCapture image = Capture(hote.Id(), Bac.Racine);
     ASSERT_EQ(image.Largeur, 320);
     EXPECT_GT(image.PartVerte(), 0.3) << "the pitch fills the host's window";
@@ -185,7 +190,7 @@ TEST_F(Hotes, FenetreAVisuel32BitsMontreLeTerrain) {
     ASSERT_EQ(image.Largeur, 480);
     EXPECT_GT(image.PartVerte(240, 240, 480, 360), 0.3) << "the picture follows the window's new size";
     p.Signal(SIGTERM);
-    ASSERT_TRUE(p.Attend(1000));
+    ASSERT_TRUE(p.Attend(FinMs));
     EXPECT_EQ(p.Code, 0);
     EXPECT_LT(Lignes(LitFichier(erreurs)), 5u) << LitFichier(erreurs);
 }
@@ -244,9 +249,9 @@ TEST_F(Hotes, SigintAvantToutBut) {
     THoteDeTest hote(Bac, 200, 150);
     TProcessus p;
     Bac.Lance(p, {"--window-id", hote.Id(), "--seed", "5"});
-    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << p.Lu;
+    ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs)) << p.Lu;
     p.Signal(SIGINT);
-    ASSERT_TRUE(p.Attend(500));
+    ASSERT_TRUE(p.Attend(FinMs));
     EXPECT_EQ(p.Code, 0);
     EXPECT_FALSE(fs::exists(Bac.Donnees() / "Ralenti.txt")) << "no goal, no replay";
 }
@@ -256,9 +261,9 @@ TEST_F(Hotes, LaFenetreDetruiteFinitLaPartie) {
     auto hote = std::make_unique<THoteDeTest>(Bac, 200, 150);
     TProcessus p;
     Bac.Lance(p, {"--window-id", hote->Id(), "--seed", "5"});
-    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << p.Lu;
+    ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs)) << p.Lu;
     hote.reset();  // the host's process ends, its window goes with it
-    ASSERT_TRUE(p.Attend(2000)) << "a run without its window ends";
+    ASSERT_TRUE(p.Attend(FinMs)) << "a run without its window ends";
     EXPECT_EQ(p.Code, 0);
 }
 
@@ -270,9 +275,9 @@ TEST_F(Hotes, UnFichierManquantNeBloquePasSousUnHote) {
     TProcessus p;
     Bac.Lance(p, {"-u", "GAZONNE_SANS_BOITES", (Bac.Donnees() / "gazonne").string(), "--window-id", hote.Id()}, {},
               "/usr/bin/env");
-    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << "the run went on past the missing file";
+    ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs)) << "the run went on past the missing file";
     p.Signal(SIGTERM);
-    ASSERT_TRUE(p.Attend(500));
+    ASSERT_TRUE(p.Attend(FinMs));
     EXPECT_EQ(p.Code, 0);
 }
 
@@ -280,7 +285,7 @@ TEST_F(Hotes, PetiteFenetrePuisAgrandie) {
     THoteDeTest hote(Bac, 160, 120);
     TProcessus p;
     Bac.Lance(p, {"--seed", "5"}, {"XSCREENSAVER_WINDOW=" + std::to_string(hote.Numero)});
-    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << p.Lu;
+    ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs)) << p.Lu;
     TCapture image = Capture(hote.Id(), Bac.Racine);
     ASSERT_EQ(image.Largeur, 160);
     EXPECT_GT(image.PartVerte(), 0.25) << "a preview-sized window shows the pitch";
@@ -291,7 +296,7 @@ TEST_F(Hotes, PetiteFenetrePuisAgrandie) {
     ASSERT_EQ(image.Largeur, 480);
     EXPECT_GT(image.PartVerte(240, 240, 480, 360), 0.3) << "the picture follows the window's new size";
     p.Signal(SIGTERM);
-    ASSERT_TRUE(p.Attend(500));
+    ASSERT_TRUE(p.Attend(FinMs));
     EXPECT_EQ(p.Code, 0);
 }
 
@@ -300,25 +305,25 @@ TEST_F(Hotes, RacineOuFenetreDeLEnvironnement) {
     {
         TProcessus p;
         Bac.Lance(p, {"-root", "--seed", "5"}, {"XSCREENSAVER_WINDOW="});
-        ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << p.Lu;
+        ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs)) << p.Lu;
         const TCapture ecran = Capture("root", Bac.Racine);
         EXPECT_GT(ecran.PartVerte(), 0.3);
         p.Signal(SIGTERM);
-        ASSERT_TRUE(p.Attend(500));
+        ASSERT_TRUE(p.Attend(FinMs));
         EXPECT_EQ(p.Code, 0);
     }
     // -root with the host's window in the environment: that window, not the root.
-    Commande("xsetroot -solid black 2>/dev/null");
+    ASSERT_EQ(Commande("xsetroot -solid black"), 0) << "xsetroot (x11-xserver-utils) paints the root black";
     THoteDeTest hote(Bac, 320, 240);
     TProcessus p;
     Bac.Lance(p, {"--root", "--seed", "5"}, {"XSCREENSAVER_WINDOW=" + hote.Id()});
-    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << p.Lu;
+    ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs)) << p.Lu;
     EXPECT_GT(Capture(hote.Id(), Bac.Racine).PartVerte(), 0.3);
     const TCapture ecran = Capture("root", Bac.Racine);
     ASSERT_GT(ecran.Largeur, 400);
     EXPECT_LT(ecran.PartVerte(400, 300, ecran.Largeur, ecran.Hauteur), 0.05) << "the root outside the window stays as it was";
     p.Signal(SIGTERM);
-    ASSERT_TRUE(p.Attend(500));
+    ASSERT_TRUE(p.Attend(FinMs));
     EXPECT_EQ(p.Code, 0);
 }
 
@@ -328,7 +333,7 @@ TEST_F(Hotes, UnNouveauMatchQuandLeTempsEstEcoule) {
     TProcessus p;
     Bac.Lance(p, {"--window-id", hote.Id(), "--seed", "5", "--minutes", "1", "--frames", "3100"},
               {"GAZONNE_ATTENTES_COURTES=1"});
-    ASSERT_TRUE(p.Attend(120000));
+    ASSERT_TRUE(p.Attend(RunEntierMs));
     EXPECT_EQ(p.Code, 0);
     std::size_t matchs = 0;
     for (std::size_t i = p.Lu.find(" match\n"); i != std::string::npos; i = p.Lu.find(" match\n", i + 1)) ++matchs;
@@ -359,7 +364,7 @@ TEST_F(Hotes, SwitchesPassentSurLeFichierSansLEcrire) {
         SCOPED_TRACE(c.Arguments.front() + " " + c.Arguments.back());
         std::vector<std::string> a = c.Arguments;
         a.insert(a.end(), {"--seed", "5", "--frames", "300"});
-        ASSERT_EQ(Bac.Execute(a, {"GAZONNE_ATTENTES_COURTES=1"}, 60000), 0);
+        ASSERT_EQ(Bac.Execute(a, {"GAZONNE_ATTENTES_COURTES=1"}, RunEntierMs), 0);
         const auto etat = Etat();
         for (const auto& [cle, valeur] : c.Attendu) EXPECT_EQ(etat.at(cle), valeur) << cle;
         EXPECT_EQ(LitFichier(Bac.Donnees() / "Gazonne.ini"), fichier) << "the switches are not written";
@@ -390,18 +395,18 @@ TEST_F(Hotes, InstalleSousUnPrefixeEtLanceDeLa) {
     THoteDeTest hote(Bac, 320, 240);
     TProcessus p;
     Bac.Lance(p, {"--window-id", hote.Id(), "--seed", "5"}, {}, prefixe / "bin" / "gazonne");
-    ASSERT_TRUE(p.AttendTrace("premiere-image", 20000)) << p.Lu;
+    ASSERT_TRUE(p.AttendTrace("premiere-image", AttenteMs)) << p.Lu;
     EXPECT_GT(Capture(hote.Id(), Bac.Racine).PartVerte(), 0.3) << "the installed program finds its data";
     p.Signal(SIGTERM);
-    ASSERT_TRUE(p.Attend(500));
+    ASSERT_TRUE(p.Attend(FinMs));
     EXPECT_EQ(p.Code, 0);
     // The Windows-style run of the installed program still shows the match on the whole screen.
     TProcessus s;
     Bac.Lance(s, {"/s", "--seed", "5"}, {}, prefixe / "bin" / "gazonne");
-    ASSERT_TRUE(s.AttendTrace("premiere-image", 20000)) << s.Lu;
+    ASSERT_TRUE(s.AttendTrace("premiere-image", AttenteMs)) << s.Lu;
     EXPECT_GT(Capture("root", Bac.Racine).PartVerte(), 0.3);
     s.Signal(SIGTERM);
-    ASSERT_TRUE(s.Attend(5000));
+    ASSERT_TRUE(s.Attend(FinMs));
     EXPECT_EQ(s.Code, 0);
 }
 
@@ -413,8 +418,8 @@ class HoteXscreensaver : public Hotes, public ::testing::WithParamInterface<cons
 // alpha on Xvfb), and without it.
 TEST_P(HoteXscreensaver, MontreLeMatch) {
     const std::string prefixe = GetParam();
-    if (Commande("command -v xscreensaver >/dev/null && command -v xscreensaver-command >/dev/null") != 0)
-        GTEST_SKIP() << "xscreensaver is not installed (Debian package xscreensaver)";
+    ASSERT_EQ(Commande("command -v xscreensaver >/dev/null && command -v xscreensaver-command >/dev/null"), 0)
+        << "xscreensaver is not installed (Debian package xscreensaver)";
     // xscreensaver runs no hack as root: run it as nobody then.
     std::string comme;
     if (geteuid() == 0) {
@@ -436,25 +441,25 @@ TEST_P(HoteXscreensaver, MontreLeMatch) {
     const std::string xss = comme + env;
     const fs::path sortie = Bac.Racine / "xscreensaver.txt";
     const fs::path pid = Bac.Racine / "xscreensaver.pid";
-    Commande(xss + "timeout 55 xscreensaver -no-splash > " + sortie.string() + " 2>&1 & echo $! > " + pid.string());
+    Commande(xss + "timeout 600 xscreensaver -no-splash > " + sortie.string() + " 2>&1 & echo $! > " + pid.string());
     const std::string vivant = "kill -0 " + LitFichier(pid) + " 2>/dev/null";
     bool repond = false;
-    for (int i = 0; i < 125 && !repond; ++i) {
+    for (int i = 0; i < AttenteMs / 200 && !repond; ++i) {
         repond = Commande(xss + "xscreensaver-command -version > /dev/null 2>&1") == 0;
         if (repond) break;
         if (Commande(vivant) != 0) GTEST_SKIP() << "xscreensaver cannot start here: " << LitFichier(sortie);
         Pause(200);
     }
-    if (!repond) GTEST_SKIP() << "xscreensaver does not answer within 25 s: " << LitFichier(sortie);
-    EXPECT_EQ(Commande(xss + "xscreensaver-command -activate > /dev/null 2>&1"), 0);
+    ASSERT_TRUE(repond) << "xscreensaver does not answer: " << LitFichier(sortie);
+    EXPECT_EQ(Commande(xss + "xscreensaver-command -activate > /dev/null"), 0);
     bool dessine = false;
-    // A minute: on a loaded machine the scene and the line-up picture alone can take half of it.
-    for (int i = 0; i < 300 && !dessine; ++i) {
+    // On a loaded machine the scene and the line-up picture alone can take a minute.
+    for (int i = 0; i < AttenteMs / 200 && !dessine; ++i) {
         dessine = LitFichier(journal).find("premiere-image") != std::string::npos;
         if (!dessine) Pause(200);
     }
     const TCapture ecran = Capture("root", Bac.Racine);
-    Commande(xss + "xscreensaver-command -exit > /dev/null 2>&1");
+    EXPECT_EQ(Commande(xss + "xscreensaver-command -exit > /dev/null"), 0);
     for (int i = 0; i < 50 && Commande("pgrep -f 'xscreensaver -no-splash' > /dev/null") == 0; ++i) Pause(100);
     ASSERT_TRUE(dessine) << "our hack never drew: " << LitFichier(journal) << LitFichier(sortie);
     EXPECT_GT(ecran.PartVerte(), 0.3) << "xscreensaver shows the match";

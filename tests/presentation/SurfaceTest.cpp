@@ -10,9 +10,10 @@
 
 namespace {
 
-// The root window's id and size from xwininfo (0 when it cannot be asked).
+// The root window's id and size from xwininfo (x11-utils; 0 when it cannot be asked, xwininfo's
+// reason on the test's output).
 unsigned long FenetreRacine(int& largeur, int& hauteur) {
-    FILE* f = popen("xwininfo -root 2>/dev/null", "r");
+    FILE* f = popen("xwininfo -root", "r");
     if (f == nullptr) return 0;
     unsigned long id = 0;
     char ligne[256];
@@ -95,7 +96,7 @@ TEST(Surface, EvenementsSynchroEtCacheDesTextes) {
 TEST(Surface, DessineDansUneFenetreEtrangere) {
     int largeur = 0, hauteur = 0;
     const unsigned long racine = FenetreRacine(largeur, hauteur);
-    if (racine == 0) GTEST_SKIP() << "xwininfo not available";
+    ASSERT_NE(racine, 0u) << "xwininfo -root (x11-utils) gives the root window";
     TSurface s;
     s.Options.FenetreEtrangere = racine;
     std::string erreur;

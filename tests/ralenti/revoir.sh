@@ -34,11 +34,11 @@ cles() {
   GAZONNE_ETAT="$etat" "$gazonne" --replay "$tmp/Ralenti.txt" &
   local pid=$!
   local fenetre
-  fenetre=$(timeout 20 xdotool search --sync --name '^Gazonne$' | head -n1) || { kill $pid; echec "no viewer window"; }
+  fenetre=$(timeout 120 xdotool search --sync --name '^Gazonne$' | head -n1) || { kill $pid; echec "no viewer window"; }
   sleep 0.5
   for c in "$@"; do xdotool key --window "$fenetre" "$c"; sleep 0.3; done
   xdotool key --window "$fenetre" Escape
-  for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   kill -0 $pid 2>/dev/null && { kill $pid; echec "Escape did not end the viewer"; }
   wait $pid || echec "viewer exit $?"
 }

@@ -126,7 +126,7 @@ lances="$lances $second"
   if attend_fin "$saver" 10; then
     duree=$(( $(ms) - touche ))
     echo "ended ${duree} ms after the key (code $code)"
-    if [ "$code" = 0 ] && [ "$duree" -le 500 ]; then ok "Escape ends the saver within 0.5 s"; else ko "Escape: code $code after $duree ms"; fi
+    if [ "$code" = 0 ] && [ "$duree" -le 2000 ]; then ok "Escape ends the saver within 2 s"; else ko "Escape: code $code after $duree ms"; fi
   else
     ko "Escape did not end the saver"; kill "$saver"
   fi

@@ -9,12 +9,21 @@
 # second's status and seconds).
 set -u
 dossier_w=$1 graine=$2 images=$3 capture=$4
-xrandr --setmonitor gauche 800/211x480/127+0+0 screen > /dev/null 2>&1
-xrandr --setmonitor droite 480/127x480/127+800+0 none > /dev/null 2>&1
+xrandr --setmonitor gauche 800/211x480/127+0+0 screen > /dev/null
+xrandr --setmonitor droite 480/127x480/127+800+0 none > /dev/null
 sortie="$(dirname "$capture")/deux-ecrans.out"
 # A new Wine session takes the layout a moment after it starts: wait until it shows both.
-for _ in $(seq 1 20); do
-    wine "$SONDE" moniteurs 2> /dev/null | tr -d '\r' > "$sortie.moniteurs"
+# Waits up to $3 seconds for the text $2 in the trace file $1.
+attend_trace() {
+    local fin=$((SECONDS + $3))
+    until [ -f "$1" ] && grep -q -- "$2" "$1"; do
+        [ "$SECONDS" -lt "$fin" ] || { echo "no '$2' in $1 within $3 s" >&2; return 1; }
+        sleep 0.1
+    done
+}
+fin=$((SECONDS + 120))
+while [ "$SECONDS" -lt "$fin" ]; do
+    wine "$SONDE" moniteurs | tr -d '\r' > "$sortie.moniteurs"
     [ "$(cat "$sortie.moniteurs")" = "$(printf 'moniteur 0,0 800x480\nmoniteur 800,0 480x480')" ] && break
     sleep 0.5
 done
@@ -22,7 +31,7 @@ echo "moniteurs $(paste -sd';' "$sortie.moniteurs")"
 GAZONNE_SANS_BOITES=1 GAZONNE_TRACE=1 GAZONNE_ATTENTES_COURTES=1 \
     wine "$dossier_w\\Gazonne.scr" /s --seed "$graine" --frames "$images" > "$sortie" 2>&1 &
 pid=$!
-for _ in $(seq 1 300); do grep -q ' images 100' "$sortie" 2>/dev/null && break; sleep 0.1; done
+attend_trace "$sortie" ' images 100' 300
 import -window root "$capture"
 wait "$pid"
 echo "fin $?"
@@ -31,10 +40,11 @@ cp "$(winepath -u "$dossier_w" | tr -d '\r')/Ralenti.txt" "$capture.ralenti" 2> 
 # A button held down on the second monitor ends the run.
 GAZONNE_SANS_BOITES=1 GAZONNE_TRACE=1 wine "$dossier_w\\Gazonne.scr" /s --seed "$graine" > "$sortie.2" 2>&1 &
 pid=$!
-for _ in $(seq 1 300); do grep -q ' images 50' "$sortie.2" 2>/dev/null && break; sleep 0.1; done
+attend_trace "$sortie.2" ' images 50' 300
 debut=$SECONDS
 xdotool mousemove 1040 240 mousedown 1
-for _ in $(seq 1 200); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+fin=$((SECONDS + 60))
+while kill -0 "$pid" 2> /dev/null && [ "$SECONDS" -lt "$fin" ]; do sleep 0.1; done
 xdotool mouseup 1
 if kill -0 "$pid" 2> /dev/null; then
     kill "$pid"
