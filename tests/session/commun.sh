@@ -10,12 +10,13 @@ ok() { echo "ok: $*"; passe=$((passe + 1)); }
 ko() { echo "ECHEC: $*"; echoue=$((echoue + 1)); }
 bilan() { echo "$passe passed, $echoue failed"; [ "$echoue" = 0 ]; }
 
-# Skips (77) unless root and every tool named is there.
+# Skips (77) unless root (only root can make the test user); fails (1) when a tool named is
+# missing: tests/outils-requis.txt says which package brings it.
 exige() {
   if [ "$(id -u)" != 0 ]; then echo "skipped: the test user can only be made by root"; exit 77; fi
   local outil
   for outil in "$@"; do
-    command -v "$outil" >/dev/null || { echo "skipped: $outil is missing"; exit 77; }
+    command -v "$outil" >/dev/null || { echo "FAILED: $outil is missing (see tests/outils-requis.txt)"; exit 1; }
   done
 }
 

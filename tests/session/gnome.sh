@@ -11,7 +11,7 @@
 # stands in) and no stale systemd seat records (a mount namespace hides them).
 #
 # usage: gnome.sh BUILD_APP_DIR INPUT_HELPER
-# Exit 77 (skipped) when not root or a tool is missing.
+# Exit 77 (skipped) when not root; 1 when a tool is missing.
 set -u
 source="$1"
 bureau_exe="$2"

@@ -7,7 +7,7 @@
 # the compositor's idle protocol.
 #
 # usage: sway.sh BUILD_APP_DIR   (the folder holding gazonne, gazonne-match, IMAGES/ and SONS/)
-# Exit 77 (skipped) when not root or a tool is missing.
+# Exit 77 (skipped) when not root; 1 when a tool is missing.
 set -u
 source="$1"
 passe=0
@@ -17,7 +17,7 @@ ko() { echo "ECHEC: $*"; echoue=$((echoue + 1)); }
 
 if [ "$(id -u)" != 0 ]; then echo "skipped: the test user can only be made by root"; exit 77; fi
 for outil in sway grim wtype setpriv useradd convert; do
-  command -v "$outil" >/dev/null || { echo "skipped: $outil is missing"; exit 77; }
+  command -v "$outil" >/dev/null || { echo "FAILED: $outil is missing (see tests/outils-requis.txt)"; exit 1; }
 done
 
 utilisateur=gazonne-wayland

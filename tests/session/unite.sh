@@ -9,7 +9,7 @@
 # it); and that a session running both starts it once.
 #
 # usage: unite.sh BUILD_DIR CMAKE
-# Exit 77 (skipped) when not root or a tool is missing.
+# Exit 77 (skipped) when not root; 1 when a tool is missing.
 set -u
 construction="$1"
 cmake_exe="$2"
@@ -17,7 +17,7 @@ cmake_exe="$2"
 . "$(dirname "$0")/commun.sh"
 exige Xvfb dex unshare nsenter setpriv useradd systemctl
 systemd_exe=/usr/lib/systemd/systemd
-[ -x "$systemd_exe" ] || { echo "skipped: $systemd_exe is missing"; exit 77; }
+[ -x "$systemd_exe" ] || { echo "FAILED: $systemd_exe is missing (package systemd)"; exit 1; }
 
 prepare_utilisateur gazonne-unite "$construction/app"
 local_dir="$dossier/home/.local"

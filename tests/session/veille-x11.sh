@@ -11,7 +11,7 @@ passe=0
 echoue=0
 ok() { echo "ok: $*"; passe=$((passe + 1)); }
 ko() { echo "ECHEC: $*"; echoue=$((echoue + 1)); }
-command -v xdotool >/dev/null || { echo "skipped: xdotool is missing"; exit 77; }
+command -v xdotool >/dev/null || { echo "FAILED: xdotool is missing (see tests/outils-requis.txt)"; exit 1; }
 dossier=$(mktemp -d)
 export XDG_RUNTIME_DIR="$dossier" GAZONNE_SANS_BOITES=1 GAZONNE_SYSTEM_ROOT="$dossier/systeme"
 trap 'kill "$veilleur" 2>/dev/null; wait "$veilleur" 2>/dev/null; rm -rf "$dossier"' EXIT
