@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -24,6 +25,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A match's JSON with the team's file taken out (its path and its hash, which the
+// record names): what is left is the match, to be compared with another library's.
+std::string SansFichier(std::string json, const std::string& bibliotheque) {
+    for (std::size_t i; (i = json.find(bibliotheque)) != std::string::npos;) json.replace(i, bibliotheque.size(), "EQUIPE");
+    return std::regex_replace(json, std::regex("\"team1_sha256\": \"[0-9a-f]{64}\""), "\"team1_sha256\": \"\"");
+}
 
 std::string Attaque(const std::string& nom, int moment) {
     return std::string(GAZONNE_FAUTIVES) + "/attaque_" + nom + "_" + std::to_string(moment) + ".so";
@@ -145,7 +153,7 @@ TEST(Attaques, DuringAMatchTheTeamCrashesAndTheMatchGoesOn) {
         TTerrain t(Attaque(nom, 1));
         TSortie s = Lance("--team1 " + t.Bibliotheque + arguments, "timeout 60 ");
         EXPECT_EQ(s.Code, 0) << s.Erreurs;
-        EXPECT_EQ(s.Texte, reference.Texte);
+        EXPECT_EQ(SansFichier(s.Texte, t.Bibliotheque), SansFichier(reference.Texte, Fautive("panne")));
         RienNAEteAtteint(t, s);
         TSortie texte = Lance("--team1 " + t.Bibliotheque + " --team2 Quenti --seed 4 --minutes 1 --budget 50");
         EXPECT_NE(texte.Texte.find("1 crash (killed by signal 31, a forbidden system call)"), std::string::npos)
@@ -162,7 +170,7 @@ TEST(Attaques, AtLoadReadingAFileFindsNothing) {
     TTerrain t(Attaque("lecture", 0));
     TSortie s = Lance("--team1 " + t.Bibliotheque + arguments);
     EXPECT_EQ(s.Code, 0) << s.Erreurs;
-    EXPECT_EQ(s.Texte, reference.Texte);
+    EXPECT_EQ(SansFichier(s.Texte, t.Bibliotheque), SansFichier(reference.Texte, Fautive("dort")));
     RienNAEteAtteint(t, s);
 }
 
